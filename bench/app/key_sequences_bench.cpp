@@ -89,22 +89,15 @@ int main(int argc, char** argv) {
     App app;
     if (count > 0) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string script = std::string("/usr/bin/python3 ") +
-                                   testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER);
-        const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
-            CheckerOutput(script + " generate " + std::to_string(seed) + " " + std::to_string(count)));
-        if (cases.size() != static_cast<size_t>(count)) {
-            std::cerr << "the generator gave " << cases.size() << " cases\n";
+        foundation::TemporaryFolder folder("zorvex-key-sequences-shown");
+        KeySequenceDriver driver(*app.host, *app.delegate->mainViewController());
+        const KeySequenceRun run = driver.runCalculatorCases(testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER),
+                                                             seed, count, folder.str());
+        if (!run.problem.empty()) {
+            std::cerr << run.problem << "\n";
             return 2;
         }
-        foundation::TemporaryFolder folder("zorvex-key-sequences-shown");
-        const std::string shownFile = folder.str() + "/shown.txt";
-        {
-            std::ofstream out(shownFile);
-            KeySequenceDriver driver(*app.host, *app.delegate->mainViewController());
-            for (const KeySequenceCase& c : cases) out << c.line << '\t' << driver.shown(c) << '\n';
-        }
-        const std::string report = CheckerOutput(script + " check < " + shownFile);
+        const std::string& report = run.report;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "basic and scientific pages\n" << report << "seed " << seed << ", " << seconds << " s\n";
         clean = clean && Clean(report);

@@ -143,11 +143,17 @@ int ZorvexCore::EntryPower(ComplexQ* operands, int* count, int first) {
                         SavedOperand::kRight);
 }
 
+ComplexQ ZorvexCore::RootQ(ComplexQ radicand, ComplexQ degree) {
+    const ComplexQ reciprocal = ComplexReciprocalQ(degree);
+    return GetError() != 0 ? reciprocal : ComplexPowQ(radicand, reciprocal);
+}
+
 int ZorvexCore::EntryRoot(ComplexQ* operands, int* count, int first) {
-    // x root y: the x-th root of y.
+    // x root y: the x-th root of y. A 0th root is a division by zero, and
+    // says so rather than what the power of the kit's largest number gives.
     return BinaryQEntry(
         operands, count, first,
-        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(y, e.ComplexReciprocalQ(x)); },
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.RootQ(y, x); },
         SavedOperand::kLeft);
 }
 
@@ -155,7 +161,7 @@ int ZorvexCore::EntryIRoot(ComplexQ* operands, int* count, int first) {
     // x iroot y: the y-th root of x.
     return BinaryQEntry(
         operands, count, first,
-        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.ComplexPowQ(x, e.ComplexReciprocalQ(y)); },
+        [](ZorvexCore& e, const ComplexQ& x, const ComplexQ& y) { return e.RootQ(x, y); },
         SavedOperand::kRight);
 }
 
@@ -267,10 +273,11 @@ int ZorvexCore::EntryPercentChange(ComplexQ* operands, int* count, int first) {
     const ComplexQ x = operands[*count - 2];
     const ComplexQ y = operands[*count - 1];
     *count -= 2;
-    // (y - x) / x straight through the kit: a zero x leaves the kit's fault.
+    // (y - x) / x: a change from 0 is a division by zero, and says so.
     ComplexQ change;
     qcsub(&x, &y, &change);
-    qcdiv(&x, &change, &change);
+    change = ComplexDivQ(change, x);
+    if (GetError() != 0) return 0;
     if (!IsRealQ(change)) {
         m_nError = kErrComplexNotSupported;
         return 0;

@@ -167,12 +167,32 @@ bool SettledExactDensity(int id, const QNumber* q, const double* a, QNumber* out
     return ok;
 }
 
-// Parameter checks, in the order they are made: the first that fails decides.
-bool AnyNegative(const double* v, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (v[i] < 0) return true;
+// A count: a whole number, exactly (2.5 is no count, nor 2 + 1E-30).
+bool IsCount(const QNumber& v) {
+    int quadrant = 0;
+    return WholeQuadrant(v, &quadrant);
+}
+
+// Whether the arguments lie in the distribution's domain; outside it a
+// density has no value ("Invalid parameter(s)"), never a number a density
+// cannot be (a negative one, or one of a count between two counts).
+//   PoissonPDF(k; lambda)     k a count >= 0, lambda > 0
+//   BinomialPDF(k; n; p)      n a count >= 0, k a count from 0 to n, 0 <= p <= 1
+//   GammaPDF(x; k; theta)     x >= 0, shape k > 0, scale theta > 0
+//   GeoPDF(k; p)              k a count >= 1 (the trial of the first success), 0 < p <= 1
+//   RayPDF(x; variance)       x >= 0, variance > 0
+//   GausPDF(x; mean; variance)  variance > 0
+bool InDomain(int id, const QNumber* q, const double* a) {
+    switch (id) {
+        case kSfPoisson: return IsCount(q[0]) && a[0] >= 0 && a[1] > 0;
+        case kSfBinomial:
+            return IsCount(q[0]) && IsCount(q[1]) && a[0] >= 0 && a[0] <= a[1] && a[2] >= 0 && a[2] <= 1;
+        case kSfGamma: return a[0] >= 0 && a[1] > 0 && a[2] > 0;
+        case kSfGeometric: return IsCount(q[0]) && a[0] >= 1 && a[1] > 0 && a[1] <= 1;
+        case kSfRayleigh: return a[0] >= 0 && a[1] > 0;
+        case kSfGauss: return a[2] > 0;
+        default: return false;
     }
-    return false;
 }
 
 }  // namespace
@@ -216,38 +236,21 @@ ComplexQ Distribution(ZorvexCore& engine, int id, ArgumentReader& reader) {
         return ComplexZero();
     }
 
-    bool invalid = false;
-    double value = 0;
-    switch (id) {
-        case kSfPoisson:
-            invalid = a[0] < 0 || a[1] <= 0;
-            if (!invalid) value = Poisson(a[0], a[1]);
-            break;
-        case kSfBinomial:
-            invalid = AnyNegative(a, 3) || a[1] < a[0] || a[2] > 1;
-            if (!invalid) value = Binomial(a[0], a[1], a[2]);
-            break;
-        case kSfGamma:
-            invalid = a[0] < 0 || a[1] < 0;
-            if (!invalid) value = Gamma(a[0], a[1], a[2]);
-            break;
-        case kSfGeometric:
-            invalid = a[0] < 0 || a[1] < 0 || a[1] > 1;
-            if (!invalid) value = std::pow(1 - a[1], a[0] - 1) * a[1];
-            break;
-        case kSfRayleigh:
-            invalid = a[0] < 0 || a[1] <= 0;
-            if (!invalid) value = a[0] * std::exp(-a[0] * a[0] / (2 * a[1])) / a[1];
-            break;
-        case kSfGauss:
-            invalid = a[2] <= 0;
-            if (!invalid) value = std::exp(-(a[0] - a[1]) * (a[0] - a[1]) / (2 * a[2])) / std::sqrt(2 * a[2] * kDistributionPi);
-            break;
-        default: break;
-    }
-    if (invalid) {
+    if (!InDomain(id, q, a)) {
         engine.m_nError = kErrInvalidParameter;
         return ComplexZero();
+    }
+    double value = 0;
+    switch (id) {
+        case kSfPoisson: value = Poisson(a[0], a[1]); break;
+        case kSfBinomial: value = Binomial(a[0], a[1], a[2]); break;
+        case kSfGamma: value = Gamma(a[0], a[1], a[2]); break;
+        case kSfGeometric: value = std::pow(1 - a[1], a[0] - 1) * a[1]; break;
+        case kSfRayleigh: value = a[0] * std::exp(-a[0] * a[0] / (2 * a[1])) / a[1]; break;
+        case kSfGauss:
+            value = std::exp(-(a[0] - a[1]) * (a[0] - a[1]) / (2 * a[2])) / std::sqrt(2 * a[2] * kDistributionPi);
+            break;
+        default: break;
     }
     QNumber exact;
     if (std::isfinite(value) && SettledExactDensity(id, q, a, &exact)) return ComplexReal(exact);

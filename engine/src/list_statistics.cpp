@@ -109,7 +109,7 @@ QNumber MeanAbsoluteDeviation(const std::vector<QNumber>& x) {
     return d;
 }
 
-// The n-th root of the product of the n values, from the mean of their
+// The n-th root of the product of the n values' sizes, from the mean of their
 // logarithms: it exists whenever that mean does, although the product of
 // the values 1 to 9999, or of 500 values 1e-11, lies far outside what the
 // calculator holds. A 0 among the values makes the product 0.
@@ -231,13 +231,16 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         case kSfListMode: value = Mode(x); break;
         case kSfListSquaredDeviations: value = SquaredDeviations(x); break;
         case kSfListGeometricMean:
-            if (NegativeProduct(x)) {
-                // An even root of a negative product is the square root
-                // error; an odd one has no real value by this formula either.
-                engine.m_nError = m % 2 == 0 ? kErrSquareRoot : kErrInfiniteResult;
-                return ComplexZero();
-            }
             value = GeometricMean(x);
+            if (NegativeProduct(x)) {
+                // The real m-th root of a negative product: an odd root is
+                // negative (-2, -2, -2 give -2); an even one has no real value.
+                if (m % 2 == 0) {
+                    engine.m_nError = kErrSquareRoot;
+                    return ComplexZero();
+                }
+                value = QSubtract(kQZero, value);
+            }
             break;
         default: break;
     }

@@ -1,6 +1,8 @@
 // The financial special functions of expressions: "NPV", "IRR", the
 // depreciations "db", "syd" and "sln", and the TVM quantities "pv", "nper",
 // "rate", "pmt" and "fv".
+#include <cmath>
+
 #include "calculus_detail.h"
 #include "engine/zorvex_core.h"
 #include "growth_rates.h"
@@ -65,6 +67,55 @@ ComplexQ InternalRateOf(ZorvexCore& engine, const QNumber* flows, int count) {
     return SureRate(rate);
 }
 
+// The net present value and the depreciations in the kit's precision, from
+// the values as typed (the doubles have decided that there is an answer):
+// the line shows more digits than a double holds, and sln(1000;0;3) is a
+// third of 1000 to every digit shown.
+QNumber NetPresentValueQ(const QNumber* a, int count) {
+    const QNumber growth = QAdd(kQOne, QDivide(a[0], QFromDouble(100)));
+    QNumber sum = kQZero;
+    QNumber discount = kQOne;
+    for (int j = 1; j < count; ++j) {
+        discount = QMultiply(discount, growth);
+        sum = QAdd(sum, QDivide(a[j], discount));
+    }
+    return sum;
+}
+
+QNumber StraightLineQ(const QNumber* a) { return QDivide(QSubtract(a[0], a[1]), a[2]); }
+
+QNumber SumOfYearsQ(const QNumber* a) {
+    const QNumber yearsLeft = QAdd(QSubtract(a[2], a[3]), kQOne);
+    const QNumber digits = QMultiply(QAdd(a[2], kQOne), a[2]);
+    return QDivide(QMultiply(QMultiply(QSubtract(a[0], a[1]), yearsLeft), kQTwo), digits);
+}
+
+// The rate rounded to three decimals, as the double computation rounds it,
+// then the years as it takes them.
+QNumber DecliningBalanceQ(const QNumber* a, const double* d, int count) {
+    const double rounded = ZorvexCore::RoundTo(1 - std::pow(d[1] / d[0], 1 / d[2]), 3);
+    const QNumber rate = QDivide(QFromDouble(std::round(rounded * 1000)), QFromDouble(1000));
+    const QNumber twelve = QFromDouble(12);
+    const QNumber month = count >= 5 ? a[4] : twelve;
+    const QNumber& cost = a[0];
+    const QNumber depreciable = QSubtract(cost, a[1]);
+    QNumber dep = QDivide(QMultiply(QMultiply(cost, rate), month), twelve);
+    QNumber total = dep;
+    const double lastYear = std::trunc(d[3]);
+    for (double k = 1; k < lastYear; ++k) {
+        const QNumber next = QMultiply(QSubtract(cost, total), rate);
+        const QNumber after = QAdd(total, next);
+        dep = next;
+        if (qcompare(&after, &total) == 0) break;
+        total = after;
+        if (qcompare(&total, &depreciable) > 0) {
+            dep = QDivide(QMultiply(QSubtract(twelve, month), dep), twelve);
+            break;
+        }
+    }
+    return dep;
+}
+
 }  // namespace
 
 ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
@@ -122,6 +173,12 @@ ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
         case kSfFutureValue:  // rate; nper; pmt; pv; p/y
             return ComplexReal(SolveTvmAmount(TvmAmount::FutureValue, exact[0],
                                               {exact[1], exact[2], exact[3], kQZero, exact[4], type != 0}));
+        case kSfNpv:
+            if (std::isfinite(value)) return ComplexReal(NetPresentValueQ(exact, count));
+            break;
+        case kSfStraightLine: return ComplexReal(StraightLineQ(exact));
+        case kSfSumOfYears: return ComplexReal(SumOfYearsQ(exact));
+        case kSfDecliningBalance: return ComplexReal(DecliningBalanceQ(exact, a, count));
         default: break;
     }
     return FiniteResult(engine, value);

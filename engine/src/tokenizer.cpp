@@ -11,16 +11,16 @@
 
 #include "engine/zorvex_core.h"
 
-namespace {
-
 // Words accepted besides numbers, register names and the variable name.
-const char* const kTokenizerWords[] = {
+const char* const TokenizerWords[kTokenizerWordCount] = {
     "SQRT",  "SIN",   "COS",  "TAN",  "LG",   "LOG",  "LN",   "CTAN",  "ASIN",  "ACOS",  "ATAN",  "ACTAN",
     "AND",   "NAND",  "OR",   "NOR",  "XOR",  "EXP",  "SINH",  "COSH",  "TANH",  "CTANH", "SEC",
     "CSC",   "SECH",  "CSCH", "ACOT", "ASINH", "ACOSH", "ATANH", "ACOTH", "ASEC", "ACSC", "ASECH",
     "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIGL",  "EIGV",  "DIAG",  "ORTH",  "TRI",
     "MOD",   "SHL",   "SHR",  "RTL",  "RTR",  "INV",  "CP",    "ABS",
 };
+
+namespace {
 
 constexpr char kOperatorChars[] = "()+-*/^!%";
 
@@ -39,7 +39,7 @@ bool StartsWithPercentChange(const std::string& s, std::size_t at) {
 }
 
 bool IsTokenizerWord(const std::string& word) {
-    static const std::unordered_set<std::string_view> words(std::begin(kTokenizerWords), std::end(kTokenizerWords));
+    static const std::unordered_set<std::string_view> words(std::begin(TokenizerWords), std::end(TokenizerWords));
     return words.count(word) != 0;
 }
 

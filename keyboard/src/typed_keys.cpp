@@ -11,6 +11,7 @@
 #include "keyboard/zr_keyboard.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
+#include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
@@ -59,6 +60,11 @@ std::string wholeNumbersText() {
 }
 
 }  // namespace
+
+char ZRKeyboardDelegate::decimalMarkOnPad(ZRKeyboard*) {
+    char decimal = '.', group = ',';
+    return OutputModeSeparators(OutputModeInForce(), &decimal, &group) ? decimal : '.';
+}
 
 bool ZRKeyboardDelegate::takesTypedCode(ZRKeyboard* keyboard, int keyCode) {
     return keyboard && keyboard->takesCodeOnPad(keyCode);

@@ -12,6 +12,10 @@
 #include "keyboard/key_faces.h"
 #include "keyboard/strip_parts_cache.h"
 #include "foundation/notification_center.h"
+#include "graphics/bitmap.h"
+#include "graphics/context.h"
+#include "graphics/text_layout.h"
+#include "graphics/text_metrics.h"
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
@@ -149,6 +153,12 @@ ZRKeyboard::ZRKeyboard(const ui::Rect& frame) : ui::View(frame) {
         this, kLanguageDidChangeNotification, [this](const foundation::Notification&) {
             if (keyboardInfo_.count > 0) layoutUI();
         });
+    // The decimal key shows the number format's mark: a change of format
+    // shows the new one as it is chosen.
+    formatObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNumberFormatDidChangeNotification, [this](const foundation::Notification&) {
+            if (keyboardInfo_.count > 0 && decimalMarkOnPad() != laidOutDecimalMark_) layoutUI();
+        });
 }
 
 ZRKeyboard::~ZRKeyboard() {
@@ -189,6 +199,7 @@ void ZRKeyboard::setKeys(const KeyboardInfo* info) {
 
 void ZRKeyboard::clearCachedImages() {
     reuseImages_.clear();
+    commaFaces_.clear();
     faceImages_.clear();
     missingStrips_.clear();
     stripCache_.clear();
@@ -361,6 +372,35 @@ ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
     return face;
 }
 
+char ZRKeyboard::decimalMarkOnPad() {
+    return delegate_ ? delegate_->decimalMarkOnPad(this) : ZRKeyboardDelegate().decimalMarkOnPad(this);
+}
+
+ui::Image ZRKeyboard::commaFace(const KeyInfo& key) {
+    const std::string cacheKey = faceCacheKey(faceRect(key)) + (bShiftMode_ ? "|shift" : "");
+    if (auto it = commaFaces_.find(cacheKey); it != commaFaces_.end()) return it->second;
+    const ui::Image point = imageForKey(key);
+    if (point.isNull()) return point;
+    // The point's ink (its most opaque pixel), so that the comma reads as
+    // the faces around it do on every skin's cap.
+    uint32_t ink = 0;
+    for (int y = 0; y < point.pixelHeight(); ++y)
+        for (int x = 0; x < point.pixelWidth(); ++x)
+            if ((point.pixel(x, y) >> 24) > (ink >> 24)) ink = point.pixel(x, y);
+    const double alpha = (ink >> 24) / 255.0;
+    const auto channel = [&](int shift) { return alpha > 0 ? ((ink >> shift) & 0xFF) / 255.0 / alpha : 0.0; };
+    // Drawn as the skin's pictures draw a face: the caps' bold face, sized
+    // to the place and centred on it, where the point sits on the baseline.
+    const ui::Size size = point.size();
+    const gfx::Font font = gfx::Font::named("Liberation Sans Bold", std::min(17.0, size.height * 0.42));
+    const gfx::Size text = gfx::measureText(gfx::defaultTextMetrics(), ",", font, {1e6, 1e6}, gfx::LineBreakMode::Clip);
+    gfx::Bitmap face(size, point.scale());
+    gfx::Context ctx(face);
+    ctx.setFillColor(gfx::Color(channel(16), channel(8), channel(0), 1));
+    ctx.drawText(",", {(size.width - text.width) / 2, (size.height - text.height) / 2}, font);
+    return commaFaces_[cacheKey] = face.image();
+}
+
 ui::Image ZRKeyboard::pressedBackgroundFor(const ZRKeyboardNormalKey& button) {
     if (delegate_)
         if (auto own = delegate_->highlightedBackgroundImageForKeyAtIndex(this, button.keyIdx())) return *own;
@@ -457,6 +497,7 @@ void ZRKeyboard::showFaceWord(ui::View& key, const std::string& word) {
 }
 
 void ZRKeyboard::layoutUI() {
+    const char decimalMark = laidOutDecimalMark_ = decimalMarkOnPad();
     removeAllKeyViews();
     cutPartsForLayout();
     const KeyboardInfo& info = keyboardInfo_;
@@ -520,9 +561,13 @@ void ZRKeyboard::layoutUI() {
         const std::string word =
             delegate_ ? delegate_->faceWordForKey(this, currentCode(key)) : KeyFaceWord(currentCode(key));
         const bool worded = !own && word != KeyFaceText(currentCode(key));
-        ui::SetAccessibilityName(*button, worded ? word : std::string(KeyFaceText(currentCode(key))));
+        // The decimal key shows the mark it types: the pictured point, or a
+        // comma drawn in its place.
+        const bool comma = !own && !worded && currentCode(key) == KeyCode::KeyPoint && decimalMark == ',';
+        ui::SetAccessibilityName(*button,
+                                 worded ? word : comma ? std::string(",") : std::string(KeyFaceText(currentCode(key))));
         showFaceWord(*button, worded ? word : std::string());
-        const ui::Image picture = worded ? ui::Image() : own ? *own : imageForKey(key);
+        const ui::Image picture = worded ? ui::Image() : own ? *own : comma ? commaFace(key) : imageForKey(key);
         if (!button->imageForState(ui::kControlStateNormal).sharesPixelsWith(picture))
             button->setImage(picture, ui::kControlStateNormal);
         button->setImage(picture, ui::kControlStateDisabled);

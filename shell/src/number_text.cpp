@@ -1,6 +1,7 @@
 #include "shell/number_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/zorvex_core.h"
 
@@ -34,6 +35,47 @@ bool OutputModeSeparators(int mode, char* decimalSeparator, char* groupSeparator
     *decimalSeparator = kOutputModes[mode].decimalSeparator;
     *groupSeparator = kOutputModes[mode].groupSeparator;
     return true;
+}
+
+std::string CopiedText(std::string_view shown, int mode) {
+    char decimal = 0, group = 0;
+    const bool grouped = OutputModeSeparators(mode, &decimal, &group);
+    static const std::pair<std::string_view, char> kSigns[] = {
+        {"\u2212", '-'}, {"\u00D7", '*'}, {"\u00F7", '/'}};
+    const auto digitsAt = [&](std::size_t i) {
+        std::size_t n = 0;
+        while (i + n < shown.size() && isDigit(shown[i + n])) ++n;
+        return n;
+    };
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size();) {
+        bool sign = false;
+        for (const auto& [text, plain] : kSigns)
+            if (shown.substr(i, text.size()) == text) {
+                out += plain;
+                i += text.size();
+                sign = true;
+                break;
+            }
+        if (sign) continue;
+        const std::size_t lead = isDigit(shown[i]) && (i == 0 || !isRunChar(shown[i - 1])) ? digitsAt(i) : 0;
+        if (!grouped || lead == 0 || lead > 3) {
+            out += shown[i++];
+            continue;
+        }
+        // A run grouped in threes by the mode's mark ("1.234.567" in mode
+        // 0) is written without its marks; any other run stays as it is.
+        std::size_t end = i + lead;
+        std::string digits(shown.substr(i, lead));
+        while (end + 4 <= shown.size() && shown[end] == group && digitsAt(end + 1) == 3) {
+            digits += shown.substr(end + 1, 3);
+            end += 4;
+        }
+        out += digits;
+        i = end;
+    }
+    return out;
 }
 
 std::string stringByRemovingSeperator(std::string_view text, int mode) {

@@ -344,3 +344,40 @@ TEST_F(BaseConversionAppTest, ADigitTheRadixLacksIsRefusedWithAWord) {
         EXPECT_NE(dumpText().find("is no key of this page"), std::string::npos);
     }
 }
+
+// Fault: a change of radix rewrote the expression in the engine's spelling
+// and emptied its result: 12 × 3 = 36, DEC → OCT showed 14*3 and no result.
+// The numbers change radix and nothing else: the operators stay as typed,
+// and the result stays in view in the new radix, every digit of the 32-bit
+// word shown as the page shows a result. By hand: 12 = 0o14 and 36 = 0o44;
+// 20 − 5 = 15 = 0x14 − 0x5 = 0xF; 255 = 0b11111111; 8 − 9 = -1, whose word
+// is 0xFFFFFFFF. After the change, as after "=", the next digit starts a new
+// line: 1 = 1.
+TEST_F(BaseConversionAppTest, ARadixChangeKeepsTheOperatorsAndTheResult) {
+    const std::string bin1 = std::string(31, '0') + "1";
+    struct Case {
+        const char* typed;
+        const char* to;
+        const char* line;
+        std::string shown;
+        std::string one;  // the result of 1 = in the new radix
+    } cases[] = {
+        {"12*3", "OCT", "14\u00D73", "00000000044", "00000000001"},
+        {"20-5", "HEX", "14\u22125", "0x0000000F", "0x00000001"},
+        {"255+0", "BIN", "11111111+0", std::string(24, '0') + "11111111", bin1},
+        {"8-9", "HEX", "8\u22129", "0xFFFFFFFF", "0x00000001"},
+    };
+    start(142);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.to);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string(c.typed) + "\n");
+        pick("DEC", c.to);
+        EXPECT_EQ(led().expressionView()->accessibilityLabel(), c.line);
+        EXPECT_EQ(result(), c.shown);
+        typeKeys("1\n");
+        EXPECT_EQ(led().expressionView()->accessibilityLabel(), "1");
+        EXPECT_EQ(result(), c.one);
+        pick(c.to, "DEC");
+    }
+}

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -30,6 +31,8 @@
 #include "finance/loan_mort_forms.h"
 #include "modules/module_controllers.h"
 #include "shell/module_catalogue.h"
+#include "tipcalc/tip_calc_controller.h"
+#include "tipcalc/tip_calc_view.h"
 #include "ui/pasteboard.h"
 
 using value_round_trip::kModes;
@@ -45,6 +48,7 @@ struct Side {
     std::string name;
     int module;
     int base;  // 16, 8, 2 or 10 on the base conversion page; 0 elsewhere
+    bool copies = true;  // false: a page that takes a paste and copies nothing (the tip page)
 };
 
 // A value shown by the base conversion page in `base`: its digits without
@@ -146,6 +150,7 @@ protected:
                     if (unit->symbol == "m") return unit->resultvalue;
                 return "(no row)";
             case kModuleFinance: return pager().financeController()->loanView()->box(LoanCalcView::kAmount)->getText();
+            case kModuleTip: return pager().tipCalcController()->tipView()->billLabel()->text();
         }
         return "(no reader)";
     }
@@ -171,7 +176,13 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
         {"base BIN", kModuleBaseConversion, 2}, {"base DEC", kModuleBaseConversion, 10},
         {"unit converter", kModuleUnitConverter, 0}, {"finance loan", kModuleFinance, 0},
         {"equation solver", kModuleEquationSolver, 0}, {"statistics", kModuleStatistics, 0},
-        {"graph", kModuleGraph, 0},
+        {"graph", kModuleGraph, 0}, {"tip", kModuleTip, 0, false},
+    };
+    // The tip's bill takes an amount: no sign, two decimals at most.
+    const auto takes = [](const Side& to, const char* decimal, bool negative) {
+        if (to.module != kModuleTip) return true;
+        const char* point = decimal ? std::strchr(decimal, '.') : nullptr;
+        return !negative && (!point || std::strlen(point + 1) <= 2);
     };
     // Whole numbers every page and base holds, and decimals and negative
     // values for the pages of decimal numbers.
@@ -215,6 +226,7 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
             }
         }
         for (const Side& from : sides) {
+            if (!from.copies) continue;
             for (const Value& v : values) {
                 if (from.base && v.decimal) continue;
                 const std::string typed = v.decimal ? std::string(v.decimal) : std::to_string(v.whole);
@@ -233,7 +245,7 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
                 ctrl(ui::Key::Copy);
                 const std::string copied = ui::Pasteboard::general().string().value_or("(nothing)");
                 for (const Side& to : sides) {
-                    if (to.base && (v.decimal || v.negative)) continue;
+                    if ((to.base && (v.decimal || v.negative)) || !takes(to, v.decimal, v.negative)) continue;
                     SCOPED_TRACE(to.name + " pastes " + copied);
                     ui::Pasteboard::general().setString(copied);
                     openSide(to);
@@ -254,6 +266,7 @@ TEST_F(ClipboardPairsAppTest, EveryCopyPastesBackAsTheSameValueOnEveryPageThatTa
     std::cout << "\n";
     for (const Side& from : sides)
         for (const Side& to : sides) {
+            if (!from.copies) continue;
             const std::string pair = from.name + " -> " + to.name;
             std::cout << "pair " << pair << " " << pairs[pair] << "\n";
             EXPECT_GT(pairs[pair], 0) << "no value went through " << pair;

@@ -171,7 +171,8 @@ TEST_F(FinanceFormsAppTest, AltLeftLeavesTheFormsAndTheirResultSheets) {
 // Fault: on the loan's results Ctrl+C copied nothing and said nothing; on
 // the TVM form Ctrl+C after CALC copied the box with the caret, not the
 // answer. The results copy as shown: the summary, then the table's header
-// and rows, columns parted by tabs. A loan of 1,000 at 12 % a year, 12
+// and rows, columns parted by tabs, and (mended later: the loan's copy kept
+// the group marks the TVM answer's copy leaves out) without group marks. A loan of 1,000 at 12 % a year, 12
 // payments a year, 2 periods, its payment computed (by hand: i = 0.01,
 // payment 1000 x 0.01 x 1.01² / (1.01² - 1) = 507.5124...; first interest
 // 10.00, principal 497.51, balance 502.487...; second interest 5.02, the
@@ -191,14 +192,15 @@ TEST_F(FinanceFormsAppTest, TheLoanResultsAndTheTvmAnswerCopyAsShown) {
     ASSERT_TRUE(loan.resultOnScreen());
     ui::Pasteboard::general().setString("(before)");
     key(ui::Key::Copy, ui::kModControl);
+    // Without group marks, as every copy is written.
     EXPECT_EQ(clipboard(),
               "Interest rate per period (%): 1.0000\n"
               "Payment per period: 507.51\n"
-              "Total payments: 1,015.02\n"
+              "Total payments: 1015.02\n"
               "Total interest: 15.02\n"
               "\n"
               "Period\tYears\tBalance\tInterest\tPrincipal\n"
-              "1\t0.083\t1,000.00\t10.00\t497.51\n"
+              "1\t0.083\t1000.00\t10.00\t497.51\n"
               "2\t0.167\t502.49\t5.02\t502.49\n");
     backToThePage();
 
@@ -435,4 +437,52 @@ TEST_F(FinanceFormsAppTest, TheFirstTapAfterAFormOpensFocusesTheBoxTapped) {
         EXPECT_EQ(first->getText(), firstBefore);
         backToThePage();
     }
+}
+
+// Fault: the loan's mail wrote "Loan amount: 5000.00" and its periods as
+// "12.00" whatever the number format, where the screens show 5.000,00 in
+// Europa. The mail writes every number as the screens show it, in the
+// format in force: amounts with their group marks and two decimals, counts
+// whole. 5,000 at 7 % a year, 12 payments a year, 12 periods: the payment
+// is 5000 i / (1 - (1 + i)^-12) with i = 0.07 / 12, 432.634... (by hand),
+// shown 432,63; the result screen's summary lines stand in the mail as the
+// screen shows them.
+TEST_F(FinanceFormsAppTest, TheLoanMailWritesItsNumbersAsTheScreensShowThem) {
+    startIn(0);
+    setMailSheetService(std::make_shared<MailComposeSheetService>());
+    setSheetPresenter(nullptr);
+    FinanceFormView* opened = openForm(kOpenLoanKey);
+    ASSERT_NE(opened, nullptr);
+    LoanCalcView& loan = *finance().loanView();
+    const char* inputs[LoanCalcView::kBoxCount] = {"5000", "7", "12", "12", "-1"};
+    for (int b = 0; b < LoanCalcView::kBoxCount; ++b) fill(*opened, loan.box(b), inputs[b]);
+    tapKeyCode(opened->keyboard(), KeyCode::KeyFormCalculate, 0.5);
+    host->finishAnimations();
+    ASSERT_TRUE(loan.resultOnScreen());
+    // The summary's lines as the result screen shows them.
+    std::vector<std::string> summary;
+    host->snapshot();  // laid out as the frame the user sees
+    const std::string screen = dumpText();
+    for (const char* start : {"Interest rate per period (%):", "Payment per period:", "Total payments:", "Total interest:"}) {
+        const size_t at = screen.find(std::string("\"") + start);
+        ASSERT_NE(at, std::string::npos) << start << "\n" << screen;
+        summary.push_back(screen.substr(at + 1, screen.find('"', at + 1) - at - 1));
+    }
+    EXPECT_EQ(summary[1], "Payment per period: 432,63");
+    ASSERT_TRUE(tapLabelled("Mail"));
+    host->finishAnimations();
+    host->advance(1);
+    auto* web = static_cast<services::WebView*>(findShownView(
+        host->window(), [](ui::View& v) { return dynamic_cast<services::WebView*>(&v) != nullptr; }));
+    ASSERT_NE(web, nullptr) << dumpText();
+    ui::DrawnTextLog log;
+    host->snapshot();
+    // The mail sheet draws it word by word.
+    std::string mail;
+    for (const gfx::DrawnText& t : log.textsOf(*web)) mail += t.asked + " ";
+    for (const std::string& line : {std::string("Loan amount: 5.000,00 "), std::string("Annual interest rate(%): 7,00 "),
+                                    std::string("Payment periods per year: 12 "),
+                                    std::string("Total number of periods: 12 ")})
+        EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
+    for (const std::string& line : summary) EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
 }

@@ -7,9 +7,10 @@ money formulas worked out by mpmath at 50 digits.
       LABELS is a file of the labels the page's pad shows, one a line (its
       face and its second face, as the dump names them). Prints COUNT cases,
       one a line: "finance STR<TAB>BRANCHES<TAB>KEYS", the line format of
-      key_sequences_check.py: a key word of one character is typed, "=" is
-      Return, any other word is the pad's key with that label. Each case
-      starts on a cleared line (AC) and ends with Return. The finance keys
+      key_sequences_check.py: a key word of one character is typed ("="
+      too, as the window delivers it), any other word is the pad's key with
+      that label. Each case
+      starts on a cleared line (AC) and ends with a typed "=". The finance keys
       are taken from LABELS: a key of the model the pad does not show is an
       error.
 

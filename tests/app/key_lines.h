@@ -48,8 +48,11 @@ inline ui::View* ShownLabelled(ui::View& view, const std::string& label) {
 // what holds it where it has no room of its own), then `settle` seconds for
 // what the tap opens; false when no such view shows.
 inline bool TapShownLabelled(host::HeadlessHost& host, const std::string& label, double settle) {
-    host.window().renderFrame();  // lists hold the rows a frame shows
     ui::View* view = ShownLabelled(host.window(), label);
+    if (!view) {
+        host.window().renderFrame();  // lists hold the rows a frame shows
+        view = ShownLabelled(host.window(), label);
+    }
     while (view && (view->bounds().width() <= 0 || view->bounds().height() <= 0)) view = view->superview();
     if (!view || !host.tap(view)) return false;
     host.finishAnimations();

@@ -368,6 +368,110 @@ TEST_F(KeySequencesAppTest, ThePendingSumOutlivesAQuitAndACrash) {
     EXPECT_EQ(standardNumber(), "1");
 }
 
+// Fault: on the expression line a quit or a kill right after "=" changed the
+// next result: 2 x 3 =, a restart, 5 = gave 70 (the line read 2×35), as the
+// start forgot that the line showed a result. After "=" the next digit starts
+// a new line, after a restart too, and the result stays in view across it.
+// By hand: 2 x 3 = 6, then 5 = 5; 1 + 1 = 2, then 7 x 6 = 42; 9 - 4 = 5, then
+// 2 + 2 = 4; on the basic page 8 / 2 = 4, then 3 = 3.
+TEST_F(KeySequencesAppTest, AfterAResultARestartLeavesTheNextDigitStartingANewLine) {
+    struct Case {
+        int module;
+        const char* before;
+        const char* shownBefore;
+        const char* after;
+        const char* afterLine;
+        const char* afterResult;
+        bool killed;
+    };
+    const Case cases[] = {
+        {kModuleScientific, "2*3", "6", "5", "5", "5", false},
+        {kModuleScientific, "1+1", "2", "7*6", "7\u00D76", "42", true},
+        {kModuleScientific, "9-4", "5", "2+2", "2+2", "4", false},
+        {kModuleBasic, "8/2", "4", "3", "3", "3", true},
+    };
+    startIn(1);
+    open(kModuleBasic);
+    pickInputMode("STD", "STR - String");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + (c.killed ? " killed" : " quit"));
+        open(c.module);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(std::string(c.before) + "\n");
+        ASSERT_EQ(result(), c.shownBefore);
+        host->advance(1.0);
+        restart(c.killed);
+        open(c.module);
+        EXPECT_EQ(result(), c.shownBefore);
+        typeKeys(c.after);
+        EXPECT_EQ(expression(), c.afterLine);
+        typeKeys("\n");
+        EXPECT_EQ(result(), c.afterResult);
+    }
+    // Ans is the last result after a kill too: 2 x 3 = 6, AC, Ans + 1 = 7.
+    open(kModuleScientific);
+    host->pressKey(ui::Key::Escape);
+    typeKeys("2*3\n");
+    host->advance(1.0);
+    restart(true);
+    open(kModuleScientific);
+    host->pressKey(ui::Key::Escape);
+    ASSERT_TRUE(AppTest::tapLabelled("Ans")) << dump();
+    typeKeys("+1\n");
+    EXPECT_EQ(result(), "7");
+}
+
+// Fault: in standard input DEL after a one-operand key or a percent showed
+// 0 but left the value under it: 2 + 3 x² DEL = gave 9 (the pending 2 + was
+// lost), and a digit after it went on top of the value (2 + 3 x² DEL 4 =
+// gave 13); a digit right after a closed bracket did the same (3 + (3 + 1)
+// 5 = gave 9, 2 x (3 + 1) 5 = gave 20). DEL makes the number shown 0 in its
+// place, as it does to a number being typed, and a digit after a bracket
+// starts a number in its place. By hand: 2 + 0 = 2; 2 + 4 = 6; 2 + 3 % DEL
+// = 2; 2 x (3 + 1) DEL 5 = 10; 3 + 5 = 8; 2 x 5 = 10; 123 DEL = 0; 12e34 DEL
+// = 12E3 = 12,000 (DEL takes the exponent's last digit).
+TEST_F(KeySequencesAppTest, DeleteMakesTheNumberShownZeroInItsPlace) {
+    startIn(1);
+    open(kModuleBasic);  // standard input
+    const std::string del = "tap DEL";
+    const std::vector<Sequence> cases = {
+        {"2+3 x² DEL =", {"type 2+3", "tap x\u00B2", del, "type \n"}, "2"},
+        {"2+3 x² DEL 4 =", {"type 2+3", "tap x\u00B2", del, "type 4\n"}, "6"},
+        {"2+3 1/x DEL =", {"type 2+3", "tap 1/x", del, "type \n"}, "2"},
+        {"2+3 % DEL =", {"type 2+3%", del, "type \n"}, "2"},
+        {"2*(3+1) DEL 5 =", {"type 2*(3+1)", del, "type 5\n"}, "10"},
+        {"3+(3+1) 5 =", {"type 3+(3+1)5\n"}, "8"},
+        {"2*(3+1) 5 =", {"type 2*(3+1)5\n"}, "10"},
+        {"123 DEL =", {"type 123", del, "type \n"}, "0"},
+        {"12e34 DEL =", {"type 12e34", del, "type \n"}, "12,000"},
+    };
+    expectSequences(cases, [this] { return standardNumber(); });
+}
+
+// Fault: 1/x refused every number past about 1E60 whose digits did not all
+// fit its check (2^500, e^329.71) with "Invalid parameter(s)", though its
+// reciprocal is an ordinary number; 1/x of 1E70 (exact) was taken. With
+// mpmath at 40 digits, shown to 20: 1/2^500 = 3.054936363499604682052E-151,
+// 3.0549363634996046821E-151 shown; 1/e^329.71 =
+// e^-329.71 = 6.438228284363523780100E-144; 1/1E70 = 1E-70.
+TEST_F(KeySequencesAppTest, TheReciprocalOfALargeNumberIsTaken) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const std::vector<Sequence> standard = {
+        {"2^500= 1/x", {"type 2^500\n", "tap 1/x"}, "3.0549363634996046821E-151"},
+        {"1e70 1/x", {"type 1e70", "tap 1/x"}, "1E-70"},
+    };
+    expectSequences(standard, [this] { return standardNumber(); });
+    pickInputMode("STD", "RPN");
+    host->pressKey(ui::Key::Escape);
+    run({"type 329.71", "tap 2nd", "tap e\u02E3", "tap 1/x"});
+    EXPECT_EQ(rpnStack(), "1: 6.4382282843635237801E-144");
+    host->pressKey(ui::Key::Escape);
+    run({"type 2\n500^", "tap 1/x"});
+    EXPECT_EQ(rpnStack(), "1: 3.0549363634996046821E-151");
+}
+
 // Fault: a number whose exponent was being typed when the input mode changed
 // kept its exponent pending across the change, and the next key finished it
 // on a stack the change had emptied. The change keeps the whole number: after
@@ -451,48 +555,42 @@ TEST_F(KeySequencesAppTest, PiAndMemoryRecallTakeThePlaceOfTheNumberShown) {
 
 // A class of cases rather than a few: key sequences made by
 // key_sequences_check.py from a fixed seed over the grammar of string,
-// standard and RPN input on the basic and scientific pages (the expression
-// line with signs after operators, powers and mod; numbers with typed
-// exponents, every binary operator and mod, the one-operand keys, brackets,
-// "=" repeated, (−) on a number and where one is awaited, π, constants from
-// the list, the memory keys, keys after an error and after a result), typed on the
-// pages key by key, and what the display shows after every key handed back
-// to the same script, which works each one out on its model of the input
-// mode (exact fractions, mpmath past them) and compares every digit shown,
-// the whole RPN stack included. The cases draw %, "=" repeated after a
-// power, the memory keys anywhere in a calculation (on a number with its
-// exponent, with digits after them), and in RPN DROP, SWAP, %, Rand and the
-// memory keys on a typed number and on the stack. It fails on a
-// disagreement and on a kind of sequence the sample has no case of.
+// standard and RPN input on the basic and scientific pages, drawn from the
+// keys each pad shows (its face, second face and trigonometry face, read
+// off the page first): every key of a standard or RPN pad is tapped by some
+// case, and a pad key the model has no rule for stops the generator. The
+// cases hold the expression line with signs after operators, powers and
+// mod; numbers with typed exponents, every binary operator and mod, the
+// one-operand and function keys on numbers of their domains, the keys of
+// two operands (nCr, gcd, ʸ√x, ∆%, ran#...), brackets, "=" repeated and
+// given as a typed "=", Return or the pad's key (ENTER so on an RPN pad),
+// (−) on a number, where one is awaited and before the digits, π, Rand and
+// constants, the memory keys anywhere (MC right after M+ or M−), DEL on a
+// number, in its exponent, after a one-operand key and in RPN down to an
+// empty or sign-only line, AC between calculations, and in RPN DROP, SWAP,
+// ROLL, % and each operator on a stack of one entry, refused. They are
+// typed on the pages key by key, and what the display shows after every
+// key is handed back to the same script, which works each one out on its
+// model of the input mode (exact fractions, mpmath past them) and compares
+// every digit shown, the whole RPN stack and the line as typed included.
+// It fails on a disagreement, on a kind of sequence the sample has no case
+// of, and on a pad key no case tapped.
 TEST_F(KeySequencesAppTest, KeySequencesAgreeWithAModelOfTheInputModes) {
-    const std::string script = std::string("/usr/bin/python3 ") +
-                               testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER);
     constexpr int kCases = 160;
-    // ZORVEX_KEY_SEQUENCES names a file of the generator's lines to run
-    // instead (a disagreement of the long run, cut down by hand).
-    const char* own = std::getenv("ZORVEX_KEY_SEQUENCES");
-    const std::vector<KeySequenceCase> cases = ParseKeySequenceCases(
-        CheckerOutput(own ? std::string("cat ") + own
-                                  : script + " generate 20261214 " + std::to_string(kCases)));
-    if (own == nullptr) {
-        ASSERT_EQ(cases.size(), static_cast<size_t>(kCases));
-    }
     startIn(1);
     foundation::TemporaryFolder folder("zorvex-key-sequences");
-    const std::string shownFile = folder.str() + "/shown.txt";
-    std::ofstream out(shownFile);
     KeySequenceDriver driver(*host, pager());
-    for (const KeySequenceCase& c : cases) {
-        const std::string shown = driver.shown(c);
-        ASSERT_NE(shown.rfind('(', 0), 0u) << c.line << ": " << shown;
-        out << c.line << '\t' << shown << '\n';
-    }
-    out.close();
-    const std::string report = CheckerOutput(script + " check < " + shownFile);
-    RecordProperty("checker", report);
-    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + shownFile) << report;
-    EXPECT_NE(report.find("checked " + std::to_string(cases.size()) + " disagreed 0"), std::string::npos) << report;
-    EXPECT_EQ(report.find(" EMPTY"), std::string::npos) << report;
+    // ZORVEX_KEY_SEQUENCES names a file of the generator's lines to run
+    // instead (a disagreement of the long run, cut down by hand).
+    const KeySequenceRun run =
+        driver.runCalculatorCases(testing_support::SourcePath(ZORVEX_KEY_SEQUENCES_CHECKER), 20261214, kCases,
+                                  folder.str(), std::getenv("ZORVEX_KEY_SEQUENCES"));
+    ASSERT_TRUE(run.problem.empty()) << run.problem;
+    RecordProperty("checker", run.report);
+    if (std::getenv("ZORVEX_SHOW_CASES")) std::cout << CheckerOutput("cat " + folder.str() + "/shown.txt") << run.report;
+    EXPECT_NE(run.report.find("checked " + std::to_string(run.cases.size()) + " disagreed 0"), std::string::npos)
+        << run.report;
+    EXPECT_EQ(run.report.find(" EMPTY"), std::string::npos) << run.report;
 }
 
 // The finance page's expression line: the time-value-of-money keys (FV, PV,

@@ -3,28 +3,34 @@
 check of what the page shows after them, against a model of each input mode
 written from the page's rules and worked out by mpmath at 50 digits.
 
-  key_sequences_check.py generate SEED COUNT
+  key_sequences_check.py generate SEED COUNT [LABELS]
       prints COUNT cases, one a line: "PAGE MODE<TAB>BRANCHES<TAB>KEYS".
       PAGE is basic or scientific, MODE STR, STD or RPN; BRANCHES names the
       kinds of sequence the case holds, joined by ","; KEYS are the keys in
       order, parted by blanks: a single character is typed as the window
-      delivers it ("=" and ENTER are the Return key), any other word is the
-      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC, mod),
-      or a row of the list it opened ("_" for a blank: "const
-      Mathematical_Constants Euler's_number_e" picks e from the constants
-      list); ␣ is a blank typed (" mod " on the expression line);
-      ⇄STR switches the input mode to string input and back.
-      Every case starts on a cleared display (AC). The cases come sorted by
-      page and mode, so a page changes them seldom.
+      delivers it ("=" too), ENTER is the Return key, any other word is the
+      pad's key with that label (x², 1/x, √, 10ˣ, (−), π, MR, M+, MC, mod,
+      DEL, sin⁻¹...; "[+]", "[=]", "[ENTER]" for a key whose label alone
+      would be typed or is a word of its own), or a row of the list it
+      opened ("_" for a blank: "const Mathematical_Constants
+      Euler's_number_e" picks e from the constants list); ␣ is a blank
+      typed (" mod " on the expression line); ⇄STR switches the input mode
+      to string input and back. LABELS is a folder of the labels each pad
+      shows (calculator_pads.py): the cases of standard and RPN input draw
+      their keys from them, each key tapped by some case, and a key the
+      model has no rule for stops the generator. Every case starts on a
+      cleared display (AC). The cases come sorted by page and mode, so a
+      page changes them seldom.
 
-  key_sequences_check.py check
+  key_sequences_check.py check [LABELS]
       reads lines "CASE<TAB>shown" on standard input, where CASE is a line of
       generate and "shown" what the display shows after the keys (standard
       input: the number or the message; string input: the result line
       without its "= "; RPN: the stack's rows, top last,
       joined by " | "), and prints one line per disagreement, the count of
-      cases of each branch, and "checked N disagreed D". Exits 1 when any
-      case disagreed or a branch of the generator had no case.
+      cases of each branch (with LABELS also of each pad key, tapped), and
+      "checked N disagreed D". Exits 1 when any case disagreed or a branch
+      of the generator, or a pad key, had no case.
 
 Values are exact fractions wherever the rules keep them rational (every
 typed number, + - x / and whole powers, x², 1/x, %, mod, square roots of
@@ -39,20 +45,28 @@ The rules modelled (standard input, a pocket calculator's):
 - Digits, the point and a typed e (then an optional minus and the exponent's
   digits) make the number being typed; any other key ends it.
 - A binary operator first works out the operators pending before it whose
-  precedence is at least its own (^ above x and / above mod above + and -,
-  from the left), then waits for its right operand; one typed right after another
-  replaces it. "(" and ")" group.
+  precedence is at least its own (the keys of two operands that read as
+  functions, nCr nPr gcd lcm ʸ√x ∆% ran#, above ^ above x and / above mod
+  above + and -, from the left), then waits for its right operand; one
+  typed right after another replaces it. "(" and ")" group; a number typed
+  right after ")" takes the bracket's place.
 - "=" works out everything pending; right after an operator the number shown
   is also its right operand (2 x = is 4). "=" after "=" repeats the last
   operation worked out with its right operand on the result (2 + 3 = = is 8);
   "=" right after a number or a one-operand key shows that number.
-- A one-operand key (x², 1/x, √, 10ˣ) works on the number shown and on
+- A one-operand key (x², 1/x, √, 10ˣ, x!, log, ln, eˣ, |x|, the
+  trigonometry face's keys) works on the number shown and on
   nothing else; right after an operator that number is the left operand, and
   the key's value becomes the right one. A digit or point after it starts a
   number in its place. What "=" repeats stays what it was.
 - (−) changes the sign of the number shown (of the number being typed, whose
   digits then go on). Where a number is awaited (after an operator or "(",
   on a cleared display) it is the sign of the number typed next, shown -0.
+- DEL takes the last character of an exponent being typed (then its mark);
+  else the number shown becomes 0, being typed, in its place (a number
+  being typed starts again). AC clears all but the memory: nothing pending,
+  nothing for "=" to repeat. MC empties the memory and nothing else: a
+  digit after M+ MC still starts a number of its own.
 - A switch to string input and back keeps the number shown and drops what
   was pending (brackets included).
 - A negative number has a real power only for an exponent p/q with q odd
@@ -60,7 +74,15 @@ The rules modelled (standard input, a pocket calculator's):
 - mod is the floored remainder of two whole numbers (7 mod -3 is -2, the
   sign of the right operand), an error for a right operand 0 or an operand
   that is not whole.
-- A constant picked from the constants list is entered as MR enters a value.
+- A constant picked from the constants list is entered as MR enters a value,
+  and Rand a number from 0 to 1; ran# between its two operands is some
+  number between them (any such number agrees).
+- The function keys, in degrees (DEG): sin cos tan csc sec of an angle, the
+  inverses' results as angles, the hyperbolic keys and theirs; x! is n! of
+  a whole n and Γ(x + 1) of any other x; log is exact on powers of 10. nCr
+  and nPr take n > k > 0, gcd and lcm whole numbers from 1 (the edges are
+  the engine's own tests'); ʸ√x is the y-th root of x, of a negative x for
+  an odd y; ∆% is the change from x to y as a fraction of x, (y - x) / x.
 - π enters π as the operand and MR the memory's value (0 after MC), each in
   place of the number shown when that is one (typed, a one-operand key's
   value, a closed bracket, a result), as a constant key does; M+ adds the
@@ -80,7 +102,9 @@ The rules modelled (standard input, a pocket calculator's):
   message shows and everything else stays as before the key.
 String input (the expression line):
 - The keys are typed into the line; Return works it out and the result line
-  shows its value, or a message when it has none (division by zero).
+  shows its value, or a message when it has none (division by zero). After
+  a result a digit or the point starts a new line, and an operator goes on
+  with the line worked out.
 - Precedence: ^ above x and / above mod above + and -, each from the left;
   brackets group. A minus after an operator is the sign of the operand that
   follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
@@ -90,13 +114,20 @@ String input (the expression line):
 - A constant picked from the list is a number in the line.
 RPN input:
 - Digits, the point, e and (−) build the input line ((−) changes the sign
-  of the number or, after the e, of the exponent); the line is entered onto
-  the stack by the next key that is no part of it, as ENTER enters it.
+  of the number or, after the e, of the exponent; before the digits it is
+  their sign: (−) 3 shows -3); DEL takes the line's last character, and a
+  line left without a digit is 0. The line shows as typed, digit for digit.
+  The line is entered onto the stack by the next key that is no part of it,
+  as ENTER (or a typed "=") enters it.
 - ENTER enters the line and then copies the top; a number typed after ENTER
   (or after MR) takes the place of that top.
 - An operation takes its operands from the top (the top is the right one)
-  and leaves its result; one that fails or has no real value is refused and
-  changes nothing, the line typed included.
+  and leaves its result; one that fails, has no real value or finds one
+  entry where it takes two (− as + x / and the other keys of two operands)
+  is refused and changes nothing, the line typed included. ROLL takes the
+  top as a count n and moves the n-th entry (1: the top) to the top. AC
+  clears the stack and the line; MC the memory only (a number typed after
+  M+ MC still takes the top's place).
 - π, MR and a constant from the list enter their value above the stack, a
   line typed before them entered first; a number typed after π goes above
   it, one typed after MR or a constant takes its place. Rand enters a
@@ -120,25 +151,28 @@ from fractions import Fraction
 import mpmath
 from mpmath import mpf
 
+import calculator_pads
 import checker_report
 
 mpmath.mp.dps = 50
 
 PAGES = {
-    # page, mode: the one-operand keys the pad offers, and whether π is there
-    # (string input: whether "^" is a key of the page, and π)
+    # page, mode: for string input whether "^" is a key of the page, and π;
+    # standard and RPN input draw their keys from the pad's labels
+    # (calculator_pads.py).
     ("basic", "STR"): ((), False),
     ("scientific", "STR"): (("^",), True),
-    ("basic", "STD"): (("x²", "1/x"), False),
-    ("basic", "RPN"): (("x²", "√"), False),
-    ("scientific", "STD"): (("x²", "1/x", "√", "10ˣ"), True),
-    ("scientific", "RPN"): (("x²", "1/x", "√", "10ˣ"), True),
+    ("basic", "STD"): None,
+    ("basic", "RPN"): None,
+    ("scientific", "STD"): None,
+    ("scientific", "RPN"): None,
 }
 
 BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
             "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
-            "mod by zero", "constant"),
+            "mod by zero", "constant", "= typed", "= as Return", "new line after a result",
+            "line going on after a result"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
@@ -146,15 +180,24 @@ BRANCHES = {
             "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle",
             "mod", "mod by zero", "constant", "percent of a sum", "percent", "= repeated after a power",
             "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
-            "M−", "MR as the second operand"),
+            "M−", "MR as the second operand", "= typed", "= as Return", "= tapped", "AC in the middle",
+            "function key", "key of two operands", "DEL in an exponent", "DEL on a number typed",
+            "DEL after a one-operand key", "MC after M+ or M−", "ran#", "Rand", "number after a closed bracket"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant", "percent", "DROP",
             "SWAP", "M+ or M− on a number typed", "M+ or M− on the stack's top", "MR after M+ or M−",
-            "number after M+ or M−", "Rand", "key on the cleared line"),
+            "number after M+ or M−", "Rand", "key on the cleared line", "= typed", "= as Return", "= tapped",
+            "operator on one entry +", "operator on one entry -", "operator on one entry *",
+            "operator on one entry /", "digits after a refused operator", "sign first", "function key",
+            "key of two operands", "DEL in a number", "DEL to an empty line", "DEL to a sign-only line",
+            "DEL (−) DEL", "AC in the middle", "ROLL", "MC after M+ or M−", "ran#"),
 }
 
 PRIORITY = {"+": 2, "-": 2, "*": 4, "/": 4, "^": 5}
-STD_PRIORITY = dict(PRIORITY, mod=3)  # the scientific pad's mod key
+# The scientific pad's mod key below x and /; its keys of two operands that
+# read as functions (nCr, gcd, ʸ√x, ∆%, ran#...) above every operator: 2 +
+# 5 nCr 2 is 2 + 10, and 5 nCr 2 ^ 2 is 10^2.
+STD_PRIORITY = dict(PRIORITY, mod=3, **{k: 8 for k in ("nCr", "nPr", "gcd", "lcm", "ʸ√x", "∆%", "ran#")})
 # Rows of the constants list the generator picks (group Mathematical
 # Constants), and their values.
 CONSTANTS = {"Euler's_number_e": mpmath.e, "square_root_of_pi": mpmath.sqrt(mpmath.pi)}
@@ -170,26 +213,23 @@ def constant_value(key):
     return +CONSTANTS[key[len("CONST:"):]]
 
 
-def typed_keys(keys):
-    """The keys as the pages take them: a constant is the list's key, its
-    group's row and its own row."""
-    out = []
-    for k in keys:
-        out += ["const", CONSTANT_GROUP, k[len("CONST:"):]] if k.startswith("CONST:") else [k]
-    return out
-
-
-def model_keys(keys):
-    """The reverse of typed_keys."""
+def model_keys(words, mode):
+    """The model's keys for a case's words (the page's input mode tells
+    what "=" and ENTER are): a constant is the list's key, its group's row
+    and its own row."""
     out, n = [], 0
-    while n < len(keys):
-        if keys[n] == "const" and n + 2 < len(keys):
-            out.append("CONST:" + keys[n + 2])
+    while n < len(words):
+        if words[n] == "const" and n + 2 < len(words):
+            out.append("CONST:" + words[n + 2])
             n += 3
         else:
-            out.append(keys[n])
+            w = words[n]
+            out.append(w if mode == "STR" and w not in ("=", "ENTER", "[=]") or w == SWITCH
+                       else calculator_pads.word_key(w, mode))
             n += 1
     return out
+
+
 SWITCH = "⇄STR"  # the input mode switched to string input and back
 LARGEST = mpf(10) ** 4855  # about the largest number the engine holds
 
@@ -206,13 +246,19 @@ def is_whole(x):
 
 
 class Unknown:
-    """The value Rand enters: some number from 0 to 1."""
+    """A value the keys leave open: Rand's, some number from 0 to 1; ran#'s,
+    some number between its two operands; and what is worked out of one,
+    any number (bounds None)."""
+
+    def __init__(self, lo=None, hi=None):
+        self.lo, self.hi = lo, hi
 
     def __repr__(self):
-        return "Rand"
+        return "Rand" if self.lo is None else "Rand(%s..%s)" % (mpmath.nstr(real(self.lo), 8), mpmath.nstr(real(self.hi), 8))
 
 
-RAND = Unknown()
+RAND = Unknown(Fraction(0), Fraction(1))
+ANY = Unknown()
 
 
 class Failed(Exception):
@@ -244,9 +290,27 @@ def exact_pair(x, y):
 
 
 def binary(op, x, y):
+    if op == "ran#" and not isinstance(x, Unknown) and not isinstance(y, Unknown):
+        # Some number from the lower of the two to the higher.
+        return Unknown(min(x, y), max(x, y))
     if isinstance(x, Unknown) or isinstance(y, Unknown):
-        return RAND
+        return ANY
+    if op in COUNTING:
+        return checked(COUNTING[op](x, y))
+    if op == "ʸ√x":
+        # The y-th root of x: of a negative x only for an odd whole y.
+        if y == 0 or (x < 0 and not (is_whole(y) and int(real(y)) % 2)):
+            raise Failed()
+        if x < 0:
+            return checked(-binary("^", -x, 1 / y if isinstance(y, Fraction) else 1 / real(y)))
+        return binary("^", x, 1 / y if isinstance(y, Fraction) else 1 / real(y))
+    if op == "∆%":
+        # The change from x to y as a fraction of x (not a hundredfold).
+        if x == 0:
+            raise Failed()
+        return checked((y - x) / x if exact_pair(x, y) else (real(y) - real(x)) / real(x))
     exact = exact_pair(x, y)
+    typed_y = y  # an exponent as typed, a fraction, even over a base that is not
     if not exact:
         x, y = real(x), real(y)
     if op == "+":
@@ -271,16 +335,52 @@ def binary(op, x, y):
             # A negative base has a real power only for an exponent p/q
             # with q odd (up to 1000, as the number kit reads an exponent
             # within 1e-60 of such a fraction): (-8)^(1/3) = -2.
-            if not exact or y.denominator % 2 == 0 or y.denominator > 1000:
+            if not isinstance(typed_y, Fraction) or typed_y.denominator % 2 == 0 or typed_y.denominator > 1000:
                 raise Failed()
             magnitude = mpmath.power(real(-x), real(y))
-            return checked(-magnitude if y.numerator % 2 else magnitude)
+            return checked(-magnitude if typed_y.numerator % 2 else magnitude)
         if y != 0 and abs(real(y) * mpmath.log10(abs(real(x)))) > 4800 if x != 0 else False:
             raise OutOfRange()
         if exact and y.denominator == 1:
             return checked(x ** int(y)) if x != 0 or y >= 0 else checked(Fraction(0))
         return checked(mpmath.power(real(x), real(y)))
     raise ValueError(op)
+
+
+def whole_operands(x, y, smallest):
+    """Both operands as integers, each at least `smallest`; else Failed."""
+    if not (is_whole(x) and is_whole(y)) or x < smallest or y < smallest:
+        raise Failed()
+    return int(real(x)), int(real(y))
+
+
+def choose(n, k):
+    n, k = whole_operands(n, k, 1)
+    if k >= n:
+        raise Failed()
+    return Fraction(math.comb(n, k))
+
+
+def arrange(n, k):
+    n, k = whole_operands(n, k, 1)
+    if k >= n:
+        raise Failed()
+    return Fraction(math.perm(n, k))
+
+
+def divisor(a, b):
+    a, b = whole_operands(a, b, 1)
+    return Fraction(math.gcd(a, b))
+
+
+def multiple(a, b):
+    a, b = whole_operands(a, b, 1)
+    return Fraction(a * b // math.gcd(a, b))
+
+
+# The counting keys of two whole operands: the generator gives them whole,
+# positive operands (the engine's own tests take their edges).
+COUNTING = {"nCr": choose, "nPr": arrange, "gcd": divisor, "lcm": multiple}
 
 
 def exact_sqrt(x):
@@ -291,9 +391,94 @@ def exact_sqrt(x):
     return Fraction(n, d) if n * n == x.numerator and d * d == x.denominator else None
 
 
+DEGREE = mpmath.pi / 180
+
+
+def circular(key, x):
+    """The trigonometry face's keys: circular functions of an angle in
+    degrees (the page's DEG), their inverses in degrees, the hyperbolic
+    functions and theirs; Failed where there is no real value."""
+    x = real(x)
+    inverse = key.endswith("⁻¹")
+    name = key[:-2] if inverse else key
+    if not inverse:
+        if name in ("sinh", "cosh", "tanh"):
+            return getattr(mpmath, name)(x)
+        s, c = mpmath.sin(x * DEGREE), mpmath.cos(x * DEGREE)
+        value = {"sin": (s, 1), "cos": (c, 1), "tan": (s, c), "csc": (1, s), "sec": (1, c)}[name]
+        if abs(value[1]) < mpf(10) ** -40:
+            raise Failed()
+        return value[0] / value[1]
+    if name == "sinh":
+        return mpmath.asinh(x)
+    if name == "cosh":
+        if x < 1:
+            raise Failed()
+        return mpmath.acosh(x)
+    if name == "tanh":
+        if abs(x) >= 1:
+            raise Failed()
+        return mpmath.atanh(x)
+    if name == "tan":
+        return mpmath.atan(x) / DEGREE
+    if name in ("csc", "sec"):
+        if abs(x) < 1:
+            raise Failed()
+        x = 1 / x
+    if abs(x) > 1:
+        raise Failed()
+    return (mpmath.asin(x) if name in ("sin", "csc") else mpmath.acos(x)) / DEGREE
+
+
+CIRCULAR = ("sin", "cos", "tan", "csc", "sec", "sinh", "cosh", "tanh")
+CIRCULAR_KEYS = CIRCULAR + tuple(k + "⁻¹" for k in CIRCULAR)
+# The one-operand keys: each works on the number shown (the stack's top).
+ONE_OPERAND = ("x²", "1/x", "√", "10ˣ", "x!", "log", "ln", "eˣ", "|x|") + CIRCULAR_KEYS
+# The keys of two operands besides + - x / ^ and mod.
+TWO_OPERANDS = ("nCr", "nPr", "gcd", "lcm", "ʸ√x", "∆%", "ran#")
+
+
+def power_of_ten(x):
+    """k when x is exactly 10^k, else None."""
+    if not isinstance(x, Fraction) or x <= 0:
+        return None
+    for value, sign in ((x, 1), (1 / x, -1)):
+        if value.denominator == 1:
+            n, k = value.numerator, 0
+            while n % 10 == 0:
+                n, k = n // 10, k + 1
+            if n == 1:
+                return sign * k
+    return None
+
+
 def unary(key, x):
     if isinstance(x, Unknown):
-        return RAND
+        return ANY
+    if key in CIRCULAR_KEYS:
+        return checked(circular(key, x))
+    if key == "|x|":
+        return abs(x)
+    if key == "x!":
+        # n! of a whole n, Γ(x + 1) of any other x; none for a negative whole
+        # number, nor past 1500.
+        if x > 1500 or (is_whole(x) and x < 0):
+            raise Failed()
+        if is_whole(x):
+            return checked(Fraction(math.factorial(int(real(x)))))
+        return checked(mpmath.gamma(real(x) + 1))
+    if key in ("log", "ln"):
+        if x <= 0:
+            raise Failed()
+        if key == "log" and power_of_ten(x) is not None:
+            return Fraction(power_of_ten(x))
+        if x == 1:
+            return Fraction(0)
+        return checked(mpmath.log10(real(x)) if key == "log" else mpmath.ln(real(x)))
+    if key == "eˣ":
+        if x > 11000:
+            raise Failed()
+        return checked(Fraction(1) if x == 0 else mpmath.exp(real(x)))
     if key == "x²":
         return checked(x * x)
     if key == "1/x":
@@ -308,6 +493,8 @@ def unary(key, x):
     if key == "10ˣ":
         if x > 4900:
             raise Failed()
+        if x < -4900:
+            raise OutOfRange()  # below the smallest number: the engine's edge
         if isinstance(x, Fraction) and x.denominator == 1:
             return checked(Fraction(10) ** int(x))
         return checked(mpmath.power(10, real(x)))
@@ -325,6 +512,8 @@ def percent(x, below):
 
 def number_text_value(text):
     """The value of a number as typed: mantissa, "E", exponent."""
+    if text.endswith("E") or text.endswith("E-"):
+        text = text[:text.index("E")]  # an exponent being typed, no digit of it yet
     return Fraction(text.replace("E", "e")) if text not in ("", "-", ".", "-.") else Fraction(0)
 
 
@@ -375,17 +564,26 @@ class Standard:
 
     def key(self, k):
         before = self.snapshot()
-        memory_key_before, self.after_memory_key = self.after_memory_key, False
+        # MC changes the memory only: after M+ MC the next digit still
+        # starts a number of its own.
+        memory_key_before = self.after_memory_key
+        if k != "MC":
+            self.after_memory_key = False
         try:
             self.press(k, memory_key_before)
         except Failed as failure:
             if not isinstance(failure, Refused) and (k in ("=", ")") or k in STD_PRIORITY):
                 self.fail()
                 return "range" if isinstance(failure, OutOfRange) else "failed"
-            # refused: everything as before the key
+            # refused: everything as before the key, but for the number it
+            # ended (an exponent being typed is whole)
             self.restore(before)
+            if self.exponent is not None:
+                self.end_number()
             self.shown = Standard.ERROR
-            return "refused"
+            return "range" if isinstance(failure, OutOfRange) else "refused"
+        if k in ("M+", "M−", "MC") and self.shown is Standard.ERROR:
+            return "ok"  # the memory keys leave a message on show
         self.shown = self.vals[-1] if self.vals else Fraction(0)
         self.last = self.shown
         return "ok"
@@ -402,8 +600,33 @@ class Standard:
             if k == "-" and self.exponent in ("", "-"):
                 self.exponent = "" if self.exponent == "-" else "-"
                 return
+            if k == "DEL":
+                # DEL takes the exponent's last character, then its mark.
+                if self.exponent == "":
+                    self.exponent = None
+                    self.vals[-1] = number_text_value(self.text)
+                else:
+                    self.exponent = self.exponent[:-1]
+                    self.vals[-1] = number_text_value(
+                        self.text + "E" + (self.exponent if self.exponent not in ("", "-") else "0"))
+                return
             if k != "(−)":
                 self.end_number()
+        if k == "DEL":
+            # The number shown becomes 0, being typed: a number being typed
+            # starts again; any other (a one-operand key's value, a result,
+            # a value recalled) gives way to it as to a typed 0.
+            if self.entry == "typing" and not memory_key_before:
+                self.vals[-1], self.text = Fraction(0), ""
+            else:
+                self.press("0", memory_key_before)
+                self.text = ""
+            return
+        if k == "AC":
+            # Everything but the memory: nothing pending, nothing to repeat.
+            self.vals, self.ops, self.entry, self.text, self.exponent = [], [], "fresh", None, None
+            self.repeat, self.last = None, Fraction(0)
+            return
         if k.isdigit() or k == ".":
             if memory_key_before and not self.ops:
                 # After M+ or M- with nothing pending: a new calculation.
@@ -463,7 +686,7 @@ class Standard:
             self.vals = [self.vals[-1] if self.vals else Fraction(0)]
             self.entry = "result"
             return
-        if k in ("x²", "1/x", "√", "10ˣ", "%"):
+        if k in ONE_OPERAND or k == "%":
             self.end_number()
             if not self.vals or self.entry == "awaiting":
                 self.vals.append(self.vals[-1] if self.vals else Fraction(0))
@@ -502,13 +725,13 @@ class Standard:
             self.vals.append(+mpmath.pi)
             self.entry = "done"
             return
-        if k == "MR" or k.startswith("CONST:"):
+        if k in ("MR", "Rand") or k.startswith("CONST:"):
             self.end_number()
             if self.entry in ("done", "typing"):
                 self.vals.pop()
             elif self.entry == "result":
                 self.vals, self.repeat = [], None
-            self.vals.append(self.memory if k == "MR" else constant_value(k))
+            self.vals.append(self.memory_value() if k == "MR" else RAND if k == "Rand" else constant_value(k))
             self.entry = "done"
             return
         if k in ("M+", "M−"):
@@ -544,9 +767,11 @@ class StringLine:
     def __init__(self):
         self.text = []
         self.shown = None  # the result line's value, None before Return
+        self.after_result = False
 
     def key(self, k):
         if k == "=":
+            self.after_result = True
             try:
                 self.shown = self.evaluate(self.text)
                 return "ok"
@@ -556,6 +781,12 @@ class StringLine:
             except Failed:
                 self.shown = Standard.ERROR
                 return "failed"
+        # After a result a digit or the point starts a new line; an operator
+        # goes on with the line worked out (2 x 3 = + 1 = is 7).
+        if self.after_result and (k.isdigit() or k == "."):
+            self.text = []
+        self.after_result = False
+        self.shown = None
         self.text.append(k)
         return "ok"
 
@@ -704,7 +935,12 @@ class Rpn:
         return self.memory if self.memory is not None else Fraction(0)
 
     def press(self, k):
-        if k.isdigit() or k in (".", "e", "E", "(−)") or (k == "-" and self.line is not None and self.line.endswith("E")):
+        if k == "AC":
+            # The stack and the line cleared; the memory stays.
+            self.stack, self.line, self.typed, self.replaceable = [], "0", False, True
+            return
+        if k.isdigit() or k in (".", "e", "E", "(−)", "DEL") or (
+                k == "-" and self.line is not None and self.line.endswith("E")):
             if self.line is None:
                 if self.replaceable and self.stack:
                     self.stack.pop()
@@ -712,9 +948,15 @@ class Rpn:
                 self.line = "0"
             self.typed = True
             if k.isdigit():
-                if self.line == "0":
-                    self.line = ""
+                # The 0 a cleared line shows is no digit, signed too.
+                if self.line in ("0", "-0"):
+                    self.line = self.line[:-1]
                 self.line += k
+            elif k == "DEL":
+                # The last character typed; a line left without a digit is 0.
+                self.line = self.line[:-1]
+                if not any(c.isdigit() for c in self.line):
+                    self.line = "0"
             elif k == ".":
                 if "." not in self.line:
                     self.line += "."
@@ -734,7 +976,9 @@ class Rpn:
             self.stack.append(self.stack[-1])
             self.replaceable = True
             return
-        if k in PRIORITY:
+        if k in PRIORITY or k in TWO_OPERANDS:
+            # An operator of two operands on a stack of one is refused, "−"
+            # as "+" is.
             self.push_line()
             if len(self.stack) < 2:
                 raise Failed()
@@ -742,7 +986,19 @@ class Rpn:
             self.stack.append(binary(k, x, y))
             self.replaceable = False
             return
-        if k in ("x²", "1/x", "√", "10ˣ", "%"):
+        if k == "ROLL":
+            # The top is a count n, taken off; the n-th entry from the top
+            # (1: the top) moves to the top.
+            self.push_line()
+            if not self.stack:
+                raise Failed()
+            n = self.stack.pop()
+            if isinstance(n, Unknown) or not is_whole(n) or not 1 <= n <= len(self.stack):
+                raise Failed()
+            self.stack.append(self.stack.pop(-int(n)))
+            self.replaceable = False
+            return
+        if k in ONE_OPERAND or k == "%":
             self.push_line()
             if not self.stack:
                 raise Failed()
@@ -798,8 +1054,8 @@ class Rpn:
             self.replaceable = True
             return
         if k == "MC":
+            # The memory only: the key after it does what it does without it.
             self.memory = None
-            self.replaceable = False
             return
         raise ValueError(k)
 
@@ -828,16 +1084,118 @@ def typed_number(rng, exponent=None, branches=None):
     return keys
 
 
-def standard_case(rng, unaries, has_pi):
-    """A run of operands and operators with the keys around them, and its branches."""
+class Refusable(str):
+    """A key the case means to be refused where it stands (an operator on a
+    stack of one entry): the rest of the case goes on after it."""
+
+
+def digits_of(text):
+    return list(text)
+
+
+def decimal_text(rng, lo, hi, places=2):
+    """A decimal from lo to hi with a nonzero last place (never a whole
+    number: an angle that is one would land on the edges of tan and csc)."""
+    whole = rng.randint(lo, hi)
+    frac = str(rng.randint(1, 10 ** places - 1)).rjust(places, "0").rstrip("0") or "5"
+    return "%d.%s" % (whole, frac)
+
+
+def signed(keys, negative):
+    return keys + ["(−)"] if negative else keys
+
+
+def domain_number(rng, key):
+    """Keys typed for a number the one-operand key has a real value of, well
+    clear of the edges the engine's own tests take (tan at 90, a factorial
+    past 1500)."""
+    if key == "x!":
+        return digits_of(str(rng.randint(0, 20)) if rng.random() < 0.6 else decimal_text(rng, 0, 9, 1))
+    if key in ("log", "ln"):
+        return digits_of(rng.choice(["1", "10", "1000", "0.01", decimal_text(rng, 0, 999)]))
+    if key == "eˣ":
+        return signed(digits_of(decimal_text(rng, 0, 30)), rng.random() < 0.4)
+    if key in ("|x|", "tan⁻¹", "sinh⁻¹"):
+        return signed(digits_of(decimal_text(rng, 0, 500)), rng.random() < 0.5)
+    if key in ("sin", "cos", "tan", "csc", "sec"):
+        return signed(digits_of(decimal_text(rng, 0, 700)), rng.random() < 0.3)
+    if key in ("sinh", "cosh", "tanh"):
+        return signed(digits_of(decimal_text(rng, 0, 9)), rng.random() < 0.4)
+    if key in ("sin⁻¹", "cos⁻¹", "tanh⁻¹"):
+        return signed(digits_of("0." + str(rng.randint(1, 99)).rjust(2, "0")), rng.random() < 0.4)
+    if key in ("csc⁻¹", "sec⁻¹", "cosh⁻¹"):
+        return signed(digits_of(decimal_text(rng, 1, 999)), key != "cosh⁻¹" and rng.random() < 0.4)
+    if key == "1/x":
+        return digits_of(decimal_text(rng, 0, 99))
+    if key == "10ˣ":
+        return signed(digits_of(decimal_text(rng, 0, 30, 1)), rng.random() < 0.4)
+    return typed_number(rng, False)  # x², √ of a number typed
+
+
+def domain_pair(rng, key):
+    """The two operands typed for a key of two operands, as keys."""
+    if key in ("nCr", "nPr"):
+        # The pad's keys take n > k > 0 (their edges, k = 0 and k = n, are
+        # the engine's tests').
+        n = rng.randint(2, 25)
+        return digits_of(str(n)), digits_of(str(rng.randint(1, n - 1)))
+    if key in ("gcd", "lcm"):
+        return digits_of(str(rng.randint(1, 9999))), digits_of(str(rng.randint(1, 9999)))
+    if key == "ʸ√x":
+        y = rng.randint(2, 5)
+        x = digits_of(rng.choice([str(rng.randint(1, 9) ** y), decimal_text(rng, 0, 999)]))
+        return signed(x, y % 2 == 1 and rng.random() < 0.4), digits_of(str(y))
+    # ∆%, ran#: signed decimals, the first (∆%'s old value) never 0.
+    return (signed(digits_of(decimal_text(rng, 1, 500)), rng.random() < 0.3),
+            signed(digits_of(decimal_text(rng, 0, 500)), rng.random() < 0.3))
+
+
+class Pad:
+    """The keys of the model one pad has, from its labels."""
+
+    def __init__(self, labels):
+        self.keys = {calculator_pads.key_of(label) for label in labels}
+
+    def has(self, key):
+        return key in self.keys
+
+    def unaries(self):
+        return [k for k in ("x²", "1/x", "√", "10ˣ") if k in self.keys]
+
+    def functions(self):
+        """The one- and two-operand keys the generator places as segments."""
+        return [k for k in ONE_OPERAND + TWO_OPERANDS
+                if k in self.keys and k not in ("x²", "1/x", "√", "10ˣ", "ran#")]
+
+
+def wanted_functions(pad, wanted, rng, chance):
+    """The function keys a case places: those still wanted, and each other
+    one of the pad now and then."""
+    keys = [k for k in pad.functions() if k in wanted or rng.random() < chance]
+    rng.shuffle(keys)
+    return keys
+
+
+def standard_case(rng, pad, wanted):
+    """A run of operands and operators with the keys around them, and its
+    branches. `pad` holds the keys of the page's pad; `wanted` the keys of
+    it no case has drawn yet, which this one draws where it can."""
     keys, branches = [], set()
-    memory_used = rng.random() < 0.15
+    unaries = pad.unaries()
+    has_pi = pad.has("π")
+    functions = wanted_functions(pad, wanted, rng, 0.04)
+    wanted_unaries = [k for k in unaries if k in wanted]
+    memory_used = rng.random() < 0.15 or bool(wanted & {"MR", "M+"})
     if memory_used:
         keys += ["MC"]
         keys += typed_number(rng, False) + ["M+"]
         branches.add("memory keys")
         keys += ["="]
-    for _ in range(rng.randint(1, 3)):
+    for calculation in range(rng.randint(1, 3)):
+        if calculation and pad.has("AC") and ("AC" in wanted or rng.random() < 0.15):
+            # AC between two calculations: everything but the memory goes.
+            keys.append("AC")
+            branches.add("AC in the middle")
         depth = 0
         expect_operand = True
         steps = rng.randint(1, 4)
@@ -850,7 +1208,21 @@ def standard_case(rng, unaries, has_pi):
                     branches.add("brackets")
                     continue
                 after_operator = bool(keys) and keys[-1] in PRIORITY
-                if has_pi and rng.random() < 0.08:
+                if functions and rng.random() < (0.6 if wanted & set(functions) else 0.3):
+                    # A function key on a number of its domain, or a key of
+                    # two operands between its two: an operand of its own
+                    # (the latter binds tighter than any operator).
+                    key = functions.pop()
+                    if key in TWO_OPERANDS:
+                        a, b = domain_pair(rng, key)
+                        keys += a + [key] + b
+                        branches.add("key of two operands")
+                    else:
+                        keys += domain_number(rng, key) + [key]
+                        branches.add("function key")
+                    expect_operand = False
+                    continue
+                if pad.has("mod") and ("mod" in wanted or rng.random() < 0.15):
                     # A remainder of two whole numbers, bracketed so that
                     # the operands around it stay as they are.
                     right = str(rng.choice([0, 0, rng.randint(1, 9), rng.randint(1, 60)]))
@@ -859,13 +1231,14 @@ def standard_case(rng, unaries, has_pi):
                         keys.append("(−)")
                     keys += list(right) + [")"]
                     branches.add("mod by zero" if right == "0" else "mod")
-                elif has_pi and rng.random() < 0.05:
+                elif pad.has("const") and ("const" in wanted or rng.random() < 0.05):
                     keys.append(constant_key(rng))
                     branches.add("constant")
-                elif r < 0.2 and has_pi:
+                elif has_pi and (r < 0.2 or "π" in wanted):
                     keys.append("π")
                     branches.add("π")
-                elif r < 0.26 and memory_used:
+                elif memory_used and (r < 0.26 or "MR" in wanted):
+                    wanted.discard("MR")
                     keys.append("MR")
                     if after_operator:
                         branches.add("MR as the second operand")
@@ -882,25 +1255,42 @@ def standard_case(rng, unaries, has_pi):
                     keys += typed_number(rng, use_exponent, branches)
                     if use_exponent and after_operator:
                         branches.add("exponent as second operand")
-                if rng.random() < 0.3 and unaries and keys[-1] not in unaries:
+                    if pad.has("DEL") and ("DEL" in wanted or rng.random() < 0.1):
+                        # DEL: an exponent's last character (a digit typed
+                        # next goes on the exponent), else the number shown
+                        # becomes 0 (then perhaps another is typed).
+                        keys.append("DEL")
+                        if use_exponent:
+                            branches.add("DEL in an exponent")
+                            keys += list(str(rng.randint(0, 9)))
+                        else:
+                            branches.add("DEL on a number typed")
+                            if rng.random() < 0.6:
+                                keys += typed_number(rng, False)
+                if (rng.random() < 0.3 or wanted_unaries) and unaries and keys[-1] not in unaries:
                     if any(k in PRIORITY for k in keys):
                         branches.add("one-operand key under a pending operator")
-                    keys.append(rng.choice(unaries))
+                    keys.append(wanted_unaries.pop() if wanted_unaries else rng.choice(unaries))
+                    if pad.has("DEL") and rng.random() < 0.15:
+                        # DEL on a one-operand key's value: 0 in its place.
+                        keys.append("DEL")
+                        branches.add("DEL after a one-operand key")
                     if rng.random() < 0.3:
                         keys += typed_number(rng, rng.random() < 0.3)
                         branches.add("digit after a one-operand key")
-                if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-") and not keys[-1] in unaries:
+                if rng.random() < 0.1 and keys[-1] not in ("e", "E", "-", "DEL") and not keys[-1] in unaries:
                     keys.append("(−)")
                     branches.add("(−)")
-                if rng.random() < 0.12 and keys[-1] not in unaries + ["MR", "π", "(−)"]:
+                if (rng.random() < 0.12 or "%" in wanted) and keys[-1] not in unaries + ["MR", "π", "(−)", "DEL"]:
                     # A percent of the number shown: of the number before a
                     # pending + or -, else of 100.
                     branches.add("percent of a sum" if any(k in ("+", "-") for k in keys[-6:]) else "percent")
                     keys.append("%")
-                if rng.random() < 0.14:
+                if rng.random() < 0.14 or "M−" in wanted:
                     # A memory key on the number shown, a number with its
                     # exponent being typed included; often a digit next.
-                    key = rng.choice(["M+", "M−"])
+                    key = "M−" if "M−" in wanted else rng.choice(["M+", "M−"])
+                    wanted.discard("M−")
                     if "e" in keys[-4:] or "E" in keys[-4:]:
                         branches.add("M+ or M− on a number with its exponent")
                     if any(k in PRIORITY for k in keys):
@@ -910,6 +1300,11 @@ def standard_case(rng, unaries, has_pi):
                     keys.append(key)
                     memory_used = True
                     branches.add("memory keys")
+                    if "MC" in wanted or rng.random() < 0.3:
+                        # MC changes the memory only: the digit after it
+                        # still starts a number of its own.
+                        keys.append("MC")
+                        branches.add("MC after M+ or M−")
                     if rng.random() < 0.4:
                         keys += typed_number(rng, rng.random() < 0.3)
                         branches.add("digit after M+ or M−")
@@ -923,7 +1318,14 @@ def standard_case(rng, unaries, has_pi):
             if depth and rng.random() < 0.5:
                 keys.append(")")
                 depth -= 1
-                if rng.random() < 0.15 and (has_pi or memory_used):
+                if rng.random() < 0.3:
+                    # A number typed after the bracket takes its place (DEL
+                    # first puts 0 there).
+                    if pad.has("DEL") and rng.random() < 0.4:
+                        keys.append("DEL")
+                    keys += typed_number(rng, False)
+                    branches.add("number after a closed bracket")
+                elif rng.random() < 0.15 and (has_pi or memory_used):
                     keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
                     branches.add("π or MR over the number shown")
                 continue
@@ -931,14 +1333,14 @@ def standard_case(rng, unaries, has_pi):
                 break
             op = rng.choice(list(PRIORITY))
             if op == "^":
-                op = rng.choice(["^", "*"])
+                op = rng.choice(["^", "*"]) if pad.has("^") else "*"
             if rng.random() < 0.08 and not depth and keys[-1] not in PRIORITY and keys[-1] != "(":
                 # An operator always follows: what "=" would do right after
                 # the switch is left to the switch's own test.
                 keys.append(SWITCH)
                 branches.add("mode switch in the middle")
             elif rng.random() < 0.1 and keys[-1] != "(":
-                keys.append(rng.choice(list(PRIORITY)))
+                keys.append(rng.choice([o for o in PRIORITY if o != "^" or pad.has("^")]))
                 branches.add("operator replaced")
             if op == "/" and rng.random() < 0.2:
                 keys += ["/", "0"]
@@ -950,7 +1352,7 @@ def standard_case(rng, unaries, has_pi):
         keys += [")"] * depth
         if keys[-1] in unaries:
             branches.add("= after a one-operand key")
-        if rng.random() < 0.08:
+        if pad.has("^") and rng.random() < 0.15:
             # A power, and "=" again: each repeats the power on the result.
             keys += ["^"] + list(str(rng.randint(2, 3))) + ["="]
             branches.add("= repeated after a power")
@@ -966,14 +1368,28 @@ def standard_case(rng, unaries, has_pi):
             branches.add("refused one-operand key")
             if rng.random() < 0.5:
                 keys += ["="]
+    # Keys whose value is left open, last: what follows them could only be
+    # checked as some number.
+    if pad.has("ran#") and ("ran#" in wanted or rng.random() < 0.05):
+        a, b = domain_pair(rng, "ran#")
+        keys += a + ["ran#"] + b + ["="]
+        branches.add("ran#")
+    elif pad.has("Rand") and ("Rand" in wanted or rng.random() < 0.05):
+        keys.append("Rand")
+        branches.add("Rand")
     return keys, branches
 
 
-def rpn_case(rng, unaries, has_pi):
+def rpn_case(rng, pad, wanted):
     """Keys for RPN input; the model follows along, so that every operator
-    finds its two operands and no value leaves the range the page shows."""
+    finds its two operands and no value leaves the range the page shows.
+    `pad` and `wanted` as for standard_case."""
     keys, branches = [], set()
     model = Rpn()
+    unaries = pad.unaries()
+    has_pi = pad.has("π")
+    functions = wanted_functions(pad, wanted, rng, 0.05)
+    wanted_unaries = [k for k in unaries if k in wanted]
 
     def fits(candidate):
         trial = copy.deepcopy(model)
@@ -986,6 +1402,7 @@ def rpn_case(rng, unaries, has_pi):
         for k in more:
             keys.append(k)
             model.key(k)
+            wanted.discard(k)  # drawn: no longer pressed on every turn
 
     if rng.random() < 0.2:
         add("MC")
@@ -994,13 +1411,81 @@ def rpn_case(rng, unaries, has_pi):
         key = rng.choice(["ENTER", "x²", "%", "DROP", "M+", "π" if has_pi else "ENTER"])
         add(key)
         branches.add("key on the cleared line")
+    ones = [o for o in ("+", "-", "*", "/") if o in wanted] or ["+", "-", "*", "/"]
+    if rng.random() < 0.4 or len(ones) < 4:
+        # An operator of two operands on the one entry a number typed makes:
+        # refused alike for each, the line stays, and digits go on it.
+        op = rng.choice(ones)
+        add(*typed_number(rng, False))
+        if fits([op]) is False and len(model.stack) == 0:
+            keys.append(Refusable(op))
+            model.key(op)
+            branches.add("operator on one entry " + op)
+            if rng.random() < 0.5:
+                add(*list(str(rng.randint(0, 9))))
+                branches.add("digits after a refused operator")
+    if rng.random() < 0.15 or "(−)" in wanted:
+        # A sign typed before the digits.
+        add("(−)", *typed_number(rng, False))
+        branches.add("sign first")
+    def often(key, chance):
+        """Whether to draw a key of the pad now: often while it is wanted."""
+        return pad.has(key) and rng.random() < (0.5 if key in wanted else chance)
+
     for _ in range(rng.randint(2, 6)):
         r = rng.random()
         depth = len(model.stack) + (model.line is not None)
         extra = rng.random()
-        if extra < 0.3 and depth >= 1:
+        if functions and rng.random() < (0.6 if wanted & set(functions) else 0.25):
+            key = functions.pop()
+            if key in TWO_OPERANDS:
+                a, b = domain_pair(rng, key)
+                segment = a + ["ENTER"] + b + [key]
+                branches.add("key of two operands")
+            else:
+                segment = domain_number(rng, key) + [key]
+                branches.add("function key")
+            if fits(segment):
+                add(*segment)
+            continue
+        if often("DEL", 0.15):
+            # DEL on the line: in a number, down to nothing (the line is 0),
+            # or down to a sign alone (0 too, never the minus operator).
+            number = typed_number(rng, False)
+            kind = rng.choice(["in a number", "to an empty line", "to a sign-only line", "(−) DEL"])
+            if kind == "in a number":
+                add(*number, "DEL")
+            elif kind == "to an empty line":
+                add(*number, *["DEL"] * len(number))
+            elif kind == "to a sign-only line":
+                add(*number, "(−)", *["DEL"] * len(number))
+            else:
+                add("(−)", "DEL")
+            branches.add("DEL " + kind)
+            continue
+        if often("AC", 0.05):
+            add("AC")
+            branches.add("AC in the middle")
+            continue
+        if depth >= 2 and often("ROLL", 0.2):
+            # The count typed as an entry of its own (a line typed is
+            # entered first), rolling one of the entries below it.
+            prefix = ["ENTER"] if model.typed and model.line is not None else []
+            trial = copy.deepcopy(model)
+            for k in prefix + ["1"]:
+                trial.key(k)
+            below = len(trial.stack) + (trial.line is not None) - 1
+            segment = prefix + list(str(rng.randint(2, below) if below >= 2 else 1)) + ["ROLL"]
+            if fits(segment):
+                add(*segment)
+                branches.add("ROLL")
+            continue
+        stack_keys = [k for k in ("DROP", "SWAP", "%", "M+", "M−", "Rand")
+                      if pad.has(k) and (k not in ("DROP", "SWAP") or depth >= 2)]
+        forced = sorted(wanted & set(stack_keys))
+        if depth >= 1 and (extra < 0.3 or forced):
             # The stack's own keys, the percent and the memory keys.
-            choice = rng.choice(["DROP", "SWAP", "%", "M+", "M−", "M+", "Rand"])
+            choice = rng.choice(forced or stack_keys + [k for k in ("M+", "DROP", "SWAP") if k in stack_keys])
             if choice == "SWAP" and depth >= 2 and fits(["SWAP"]):
                 add("SWAP")
                 branches.add("SWAP")
@@ -1015,6 +1500,11 @@ def rpn_case(rng, unaries, has_pi):
                 add(choice)
                 branches.add("memory keys")
                 branches.add("M+ or M− on a number typed" if typed else "M+ or M− on the stack's top")
+                if often("MC", 0.3):
+                    # The memory only: a number typed next still takes the
+                    # top's place.
+                    add("MC")
+                    branches.add("MC after M+ or M−")
                 after = rng.random()
                 if after < 0.35 and fits(["MR"]):
                     add("MR")
@@ -1022,19 +1512,19 @@ def rpn_case(rng, unaries, has_pi):
                 elif after < 0.6:
                     add(*typed_number(rng, False))
                     branches.add("number after M+ or M−")
-            elif choice == "Rand" and has_pi:
+            elif choice == "Rand":
                 # A number from 0 to 1, taken away again: what it covers
                 # and what comes after it show as before.
                 add("Rand", "DROP")
                 branches.add("Rand")
             continue
         if depth >= 2 and r < 0.35:
-            op = rng.choice(list(PRIORITY))
+            op = rng.choice([o for o in PRIORITY if o != "^" or pad.has("^")])
             add(op if fits([op]) else "+")
             branches.add("binary operator")
             continue
-        if depth >= 1 and r < 0.5 and unaries:
-            key = rng.choice(unaries)
+        if depth >= 1 and (r < 0.5 or wanted_unaries) and unaries:
+            key = wanted_unaries.pop() if wanted_unaries else rng.choice(unaries)
             if fits([key]):
                 add(key)
                 branches.add("one-operand key")
@@ -1051,12 +1541,16 @@ def rpn_case(rng, unaries, has_pi):
             add("(−)")
             branches.add("(−)")
         value_key = rng.random()
-        if value_key < 0.05 and has_pi:
+        if pad.has("const") and (value_key < 0.05 or "const" in wanted):
             add(constant_key(rng))
             branches.add("constant")
-        elif value_key < 0.25 and has_pi:
+        elif has_pi and (value_key < 0.3 or "π" in wanted):
             add("π")
             branches.add("value key over a typed number")
+            if rng.random() < 0.6:
+                # A number typed after π goes above it.
+                add(*typed_number(rng, False), "ENTER")
+                branches.add("number after π")
         elif value_key < 0.4:
             add("MR")
             branches.add("value key over a typed number")
@@ -1064,15 +1558,20 @@ def rpn_case(rng, unaries, has_pi):
         else:
             add("ENTER")
     while len(model.stack) + (model.line is not None) >= 2:
-        op = rng.choice(list(PRIORITY))
+        op = rng.choice([o for o in PRIORITY if o != "^" or pad.has("^")])
         add(op if fits([op]) else "+")
         branches.add("binary operator")
     if rng.random() < 0.2:
         add("0", "ENTER", "0", "/")
         branches.add("refused key")
-    if model.stack and "1/x" in unaries and rng.random() < 0.15:
+    if model.stack and pad.has("1/x") and rng.random() < 0.15:
         add("0", "1/x")
         branches.add("refused key")
+    if pad.has("ran#") and ("ran#" in wanted or rng.random() < 0.05):
+        # Some number between the two, taken away again.
+        a, b = domain_pair(rng, "ran#")
+        add(*a, "ENTER", *b, "ran#", "DROP")
+        branches.add("ran#")
     return keys, branches
 
 
@@ -1097,7 +1596,7 @@ def string_case(rng, keys_of_page, has_pi):
                 branches.add("sign after mod")
             keys += list(right) + [")"]
             branches.add("mod by zero" if right == "0" else "mod")
-        elif has_pi and rng.random() < 0.04:
+        elif has_pi and rng.random() < 0.06:
             keys.append(constant_key(rng))
             branches.add("constant")
         elif r < 0.15 and depth < 2:
@@ -1136,13 +1635,24 @@ def string_case(rng, keys_of_page, has_pi):
             keys += operand(depth, op)
         return keys
 
-    return expression(0, None) + ["="], branches
+    keys = expression(0, None) + ["="]
+    if rng.random() < 0.25:
+        # After the result: a new line (a digit first), or the line worked
+        # out goes on after an operator.
+        if rng.random() < 0.5:
+            keys += typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add("new line after a result")
+        else:
+            keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add("line going on after a result")
+    return keys, branches
 
 
 def well_inside(mode, keys, branches):
     """Whether a case keeps every value well inside the range the engine
     holds (no overflow, no underflow to 0, whose edges the rules leave to
-    the engine), and is refused only where it means to be: at its end."""
+    the engine), and is refused only where it means to be: at its end, or
+    at a key it marks Refusable."""
     model = Standard(None) if mode == "STD" else StringLine() if mode == "STR" else Rpn()
     small, large = mpf(10) ** -300, mpf(10) ** 300
     for n, k in enumerate(keys):
@@ -1150,7 +1660,7 @@ def well_inside(mode, keys, branches):
             status = model.key(k)
         except IndexError:
             return False  # ")" right after an operator: left to the engine's own tests
-        if status == "range" or (status == "refused" and n < len(keys) - 2):
+        if status == "range" or (status == "refused" and n < len(keys) - 2 and not isinstance(k, Refusable)):
             return False
         if any(v is not None and not isinstance(v, Unknown) and v != 0 and not small < abs(real(v)) < large
                for v in model.values()):
@@ -1158,31 +1668,90 @@ def well_inside(mode, keys, branches):
     return True
 
 
-def generate(seed, count):
+def rendered(rng, keys, mode, labels, pending):
+    """The case's words for the model's keys on a pad with these labels: a
+    key typed or its pad key tapped (a key still pending tapped), a
+    constant as the list's key, its group and its row; and the branches of
+    how "=" or ENTER was given."""
+    words, branches = [], set()
+    for k in keys:
+        if k.startswith("CONST:"):
+            words += ["const", CONSTANT_GROUP, k[len("CONST:"):]]
+            continue
+        if k == SWITCH or mode == "STR" and k != "=":
+            words.append(k)
+            continue
+        word = calculator_pads.render(rng, k, mode, labels, want_tapped=k in pending)
+        pending.discard(k)
+        words.append(word)
+        if k in ("=", "ENTER"):
+            branches.add({"ENTER": "= as Return", "=": "= typed"}.get(word, "= tapped"))
+    return words, branches
+
+
+CANDIDATES = 3  # cases drawn for each one kept
+
+
+def one_case(rng, page, mode, labels, wanted):
+    """One case of the page and input mode that keeps well inside the
+    engine's range: (the model's keys, its branches)."""
+    while True:
+        if mode == "STR":
+            unaries, has_pi = PAGES[(page, mode)]
+            keys, branches = string_case(rng, list(unaries), has_pi)
+        else:
+            keys, branches = {"STD": standard_case, "RPN": rpn_case}[mode](rng, Pad(labels), set(wanted))
+        # The memory outlives a case: one that uses it starts with MC.
+        if mode != "STR" and any(k in ("MR", "M+", "M−") for k in keys) and keys[:1] != ["MC"]:
+            keys = ["MC"] + keys
+        if keys and well_inside(mode, keys, branches):
+            return keys, branches
+
+
+def generate(seed, count, folder=None):
+    """COUNT cases from the seed; the pads' labels from FOLDER (else the
+    labels the pads showed when the model was written)."""
     rng = random.Random(seed)
+    pads = calculator_pads.pads_from(folder)
+    unknown = calculator_pads.unknown_labels(pads)
+    if unknown:
+        raise SystemExit("pad keys the model neither draws nor leaves out: %s" % unknown)
     combos = sorted(PAGES)
+    # Per pad, the keys no case has tapped yet: each case taps a few of them.
+    pending = {c: [calculator_pads.key_of(label) for label in calculator_pads.modelled(pads.get(c, []))]
+               for c in combos}
+    covered = set()  # (mode, branch) some case has drawn
     cases = []
     for n in range(count):
         page, mode = combos[n % len(combos)]
-        unaries, has_pi = PAGES[(page, mode)]
-        while True:
-            make = {"STD": standard_case, "STR": string_case, "RPN": rpn_case}[mode]
-            keys, branches = make(rng, list(unaries), has_pi)
-            # The memory outlives a case: one that uses it starts with MC.
-            if mode != "STR" and any(k in ("MR", "M+", "M−") for k in keys) and keys[:1] != ["MC"]:
-                keys = ["MC"] + keys
-            if well_inside(mode, keys, branches):
-                break
-        cases.append((page, mode, sorted(branches), keys))
+        labels = pads.get((page, mode), calculator_pads.FALLBACK.get((page, mode), []))
+        wanted = set(pending[(page, mode)][:6])
+        # Of a few cases drawn, the one that reaches the most kinds of
+        # sequence no case before reached: a small sample still reaches
+        # every branch.
+        best = None
+        for _ in range(CANDIDATES):
+            keys, branches = one_case(rng, page, mode, labels, wanted)
+            words, ways = rendered(rng, keys, mode, labels, set(wanted))
+            new = len({(mode, b) for b in branches | ways} - covered)
+            if best is None or new > best[0]:
+                best = (new, branches | ways, words)
+        _, branches, words = best
+        covered |= {(mode, b) for b in branches}
+        drawn = {calculator_pads.key_of(calculator_pads.word_label(w)) for w in words
+                 if calculator_pads.word_label(w) is not None}
+        pending[(page, mode)] = [k for k in pending[(page, mode)] if k not in drawn]
+        cases.append((page, mode, sorted(branches), words))
     cases.sort(key=lambda c: (c[0], c[1]))
-    return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(typed_keys(keys)))
-            for page, mode, branches, keys in cases]
+    return ["%s %s\t%s\t%s" % (page, mode, ",".join(branches), " ".join(words))
+            for page, mode, branches, words in cases]
 
 
 # ---------------------------------------------------------------- check
 
 def expected(mode, keys):
-    """The standard display's value or "error"; RPN: the stack, top last."""
+    """The standard display's value or "error"; RPN: the stack, top last,
+    and the line being typed as it shows (None when no line shows)."""
     if mode == "STR":
         model = StringLine()
         for k in keys:
@@ -1192,15 +1761,16 @@ def expected(mode, keys):
         model = Standard(None)
         for k in keys:
             model.key(k)
-        if model.exponent is not None:
+        if model.exponent is not None and model.shown is not Standard.ERROR:
             model.end_number()
             return model.vals[-1]
         return model.shown
     model = Rpn()
     for k in keys:
         model.key(k)
-    # A line typed and not entered shows as the bottom row.
-    return list(model.stack) + ([number_text_value(model.line)] if model.line is not None else [])
+    # A line typed and not entered shows as the bottom row, as typed.
+    line = model.line if model.line is not None else None
+    return list(model.stack) + ([number_text_value(model.line)] if line is not None else []), line
 
 
 STEP = " \u2016 "  # parts the display after each key in a case's SHOWN
@@ -1242,7 +1812,9 @@ def agrees(text, value):
         return False
     shown, place = read
     if isinstance(value, Unknown):
-        return 0 <= shown <= 1
+        # Some number (between its bounds, where it has them).
+        slack = place * mpf("0.5000001")
+        return value.lo is None or real(value.lo) - slack <= shown <= real(value.hi) + slack
     value = real(value)
     # Half a unit of the last digit shown, and the engine's own rounding
     # of results far below the digits shown.
@@ -1256,19 +1828,32 @@ def judge(mode, keys, shown):
     if mode in ("STD", "STR"):
         text = want if isinstance(want, str) else mpmath.nstr(real(want), 25)
         return agrees(shown, want), text
+    want, line = want
     rows = [r for r in shown.split(" | ") if r]
     rows = [r.split(": ", 1)[1] if ": " in r else r for r in rows]
     ok = len(rows) == len(want) and all(agrees(r, w) for r, w in zip(rows, want))
-    return ok, " | ".join("Rand" if isinstance(w, Unknown) else mpmath.nstr(real(w), 25) for w in want)
+    # The line shows what was typed, digit for digit ("-3", never "-03"),
+    # but for the marks that group it; a line longer than the display is
+    # rounded to fit.
+    if ok and line is not None and sum(c.isdigit() for c in line) <= 20:
+        ok = rows[-1].replace(",", "").replace("\u2212", "-") == line
+    text = " | ".join(repr(w) if isinstance(w, Unknown) else mpmath.nstr(real(w), 25) for w in want)
+    return ok, text + ("" if line is None else " (line %s)" % line)
 
 
-def check(lines):
+def check(lines, folder=None):
+    """The report on the driver's lines; with FOLDER (the pads' labels) also
+    a branch per key of each pad, which some case must have tapped."""
     counts = {}
     for mode in BRANCHES:
         for branch in BRANCHES[mode]:
             counts[mode + ": " + branch] = 0
     for combo in PAGES:
         counts["%s %s" % combo] = 0
+    pads = calculator_pads.pads_from(folder) if folder else {}
+    for (page, mode), labels in pads.items():
+        for label in calculator_pads.modelled(labels) if mode != "STR" else []:
+            counts["%s %s: key %s" % (page, mode, label)] = 0
     checked = disagreed = 0
     for line in lines:
         if not line.strip():
@@ -1280,7 +1865,12 @@ def check(lines):
         for b in filter(None, branches.split(",")):
             counts[mode + ": " + b] += 1
         words = keys.split()
-        model = model_keys(words)
+        for w in words:
+            label = calculator_pads.word_label(w)
+            name = "%s: key %s" % (head, label)
+            if label is not None and name in counts:
+                counts[name] += 1
+        model = model_keys(words, mode)
         steps = shown.split(STEP)
         # The display after every key when the driver read it so (standard
         # and RPN input), else after the last.
@@ -1300,11 +1890,11 @@ def check(lines):
 
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "generate":
-        for line in generate(int(sys.argv[2]), int(sys.argv[3])):
+        for line in generate(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else None):
             print(line)
         return 0
     if len(sys.argv) >= 2 and sys.argv[1] == "check":
-        return check(sys.stdin.readlines())
+        return check(sys.stdin.readlines(), sys.argv[2] if len(sys.argv) > 2 else None)
     print(__doc__)
     return 2
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/main_view_controller.h"
+#include "checker_run.h"
 #include "host/headless_host.h"
 #include "key_lines.h"
 #include "keyboard/led/led_displays.h"
@@ -18,11 +19,10 @@
 
 namespace {
 
-// A key word of one ASCII character is typed; any other is the pad's label
-// ("[n]" is the pad's key n, whose label alone would be typed).
-bool typedKey(const std::string& key) {
-    return key == "ENTER" || (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80);
-}
+// A key word of one ASCII character is typed ("=" too); any other is the
+// pad's label ("[n]" is the pad's key n, whose label alone would be typed
+// or would be a word of its own, as "[ENTER]").
+bool typedKey(const std::string& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80; }
 
 // A pad key's or a list row's label as a key word writes it: "_" for each
 // blank (the words of a case are parted by blanks).
@@ -94,17 +94,61 @@ std::vector<std::string> KeySequenceDriver::padLabels(const std::string& page) {
                 labels.push_back(ui::SpokenLabel(*key));
     };
     read();
-    // The second face, where the pad has one.
+    // The second face, where the pad has one, and the trigonometry face
+    // with its own second face.
     if (tapLabelled("2nd")) {
         read();
         tapLabelled("2nd");
     }
+    if (tapLabelled("TRIG")) {
+        read();
+        if (tapLabelled("2nd")) {
+            read();
+            tapLabelled("2nd");
+        }
+        tapLabelled("ARITH");
+    }
     return labels;
+}
+
+void KeySequenceDriver::writeCalculatorPadLabels(const std::string& folder) {
+    for (const char* page : {"basic", "scientific"})
+        for (const char* mode : {"STD", "RPN"})
+            if (openPage(page) && pickMode(page, mode))
+                writePadLabels(page, folder + "/" + page + "-" + mode + ".txt");
 }
 
 void KeySequenceDriver::writePadLabels(const std::string& page, const std::string& file) {
     std::ofstream labels(file);
     for (const std::string& label : padLabels(page)) labels << label << '\n';
+}
+
+KeySequenceRun KeySequenceDriver::runCalculatorCases(const std::string& checker, long seed, long count,
+                                                     const std::string& folder, const char* own) {
+    KeySequenceRun run;
+    writeCalculatorPadLabels(folder);
+    const std::string script = "/usr/bin/python3 " + checker;
+    const std::string generated =
+        CheckerOutput(own ? std::string("cat ") + own
+                          : script + " generate " + std::to_string(seed) + " " + std::to_string(count) + " " + folder);
+    run.cases = ParseKeySequenceCases(generated);
+    if (own == nullptr && run.cases.size() != static_cast<size_t>(count)) {
+        run.problem = "the generator gave " + std::to_string(run.cases.size()) + " cases:\n" + generated;
+        return run;
+    }
+    const std::string shownFile = folder + "/shown.txt";
+    std::ofstream out(shownFile);
+    for (const KeySequenceCase& c : run.cases) {
+        const std::string text = shownAfterEachKey(c);
+        if (text.rfind('(', 0) == 0) {
+            run.problem = c.line + ": " + text;
+            return run;
+        }
+        out << c.line << '\t' << text << '\n';
+    }
+    out.close();
+    run.report = CheckerOutput(script + " check " + folder + " < " + shownFile);
+    return run;
 }
 
 bool KeySequenceDriver::openPage(const std::string& page) {
@@ -150,16 +194,19 @@ bool KeySequenceDriver::pickMode(const std::string& page, const std::string& mod
 }
 
 // A key on the pad's face, or on its second face (2nd), or on the
-// trigonometry pad (π).
+// trigonometry face (π) or its second face (sin⁻¹).
 bool KeySequenceDriver::tapPadKey(const std::string& label) {
     if (tapLabelled(label)) return true;
-    if (tapLabelled("2nd")) {
+    // The second face goes back to the first by itself after one of its
+    // keys; it is put back only where it stayed.
+    const auto onSecondFace = [&] {
         const bool tapped = tapLabelled(label);
-        tapLabelled("2nd");
-        if (tapped) return true;
-    }
+        if (!tapped || ShownLabelled(host_.window(), label)) tapLabelled("2nd");
+        return tapped;
+    };
+    if (tapLabelled("2nd") && onSecondFace()) return true;
     if (tapLabelled("TRIG")) {
-        const bool tapped = tapLabelled(label);
+        const bool tapped = tapLabelled(label) || (tapLabelled("2nd") && onSecondFace());
         tapLabelled("ARITH");
         return tapped;
     }
@@ -205,7 +252,7 @@ std::string KeySequenceDriver::shown(const KeySequenceCase& c, std::vector<std::
         if (k == "\u21C4STR") {
             // The strip's mode list, to string input and back.
             if (!pickMode(c.page, "STR") || !pickMode(c.page, c.mode)) return "(mode not switched)";
-        } else if (k == "=" || k == "ENTER") {
+        } else if (k == "ENTER") {
             host_.pressKey(ui::Key::Return);
         } else if (k == "BACK") {
             // The back control of the bar in front (the data editor's).

@@ -26,6 +26,15 @@ struct KeySequenceCase {
 // The cases of a generator's output, one a line.
 std::vector<KeySequenceCase> ParseKeySequenceCases(const std::string& generated);
 
+// A run of the calculator pages' cases: the generator's cases (drawn from
+// the pads' labels), what the display showed after each key, the checker's
+// report; `problem` says why no report came (a step not taken).
+struct KeySequenceRun {
+    std::vector<KeySequenceCase> cases;
+    std::string report;
+    std::string problem;
+};
+
 class KeySequenceDriver {
 public:
     KeySequenceDriver(host::HeadlessHost& host, ZorvexMainViewController& pager) : host_(host), pager_(pager) {}
@@ -38,12 +47,20 @@ public:
     // The display after each key of the case, parted by " ‖ " (the last is
     // the display after the case), or the note of a step not taken.
     std::string shownAfterEachKey(const KeySequenceCase& c);
-    // The labels of the page's pad keys (page as a case names it), its face
-    // and then its second face, as the dump names them.
+    // The labels of the page's pad keys (page as a case names it), its face,
+    // its second face and its trigonometry face, as the dump names them.
     std::vector<std::string> padLabels(const std::string& page);
     // The same written to `file`, one a line, as the checkers' generators
     // read them.
     void writePadLabels(const std::string& page, const std::string& file);
+    // The labels of the basic and scientific pads in standard and RPN input,
+    // each to `folder`/PAGE-MODE.txt, as key_sequences_check.py reads them.
+    void writeCalculatorPadLabels(const std::string& folder);
+    // `checker`'s cases from `seed` (or, when `own` names a file, its lines),
+    // drawn from the pads' labels written to `folder`, typed key by key, and
+    // the checker's report on what the display showed after every key.
+    KeySequenceRun runCalculatorCases(const std::string& checker, long seed, long count, const std::string& folder,
+                                      const char* own = nullptr);
 
 private:
     static int moduleOf(const std::string& page);

@@ -183,3 +183,73 @@ TEST_F(MemoryKeysAppTest, RpnPadKeysAreFoundByWhatTheySay) {
     };
     expectCases(cases);
 }
+
+// Fault: in RPN a sign typed before the digits showed a leading zero ((−) 3
+// showed -03), and DEL that took the last digit of a signed line left the
+// sign alone, which the next key ran as the minus operator: 7 ENTER 5 (−)
+// DEL M+ gave 1: -7 and M = -7, and (−) DEL ENTER left "1: -". A line that
+// DEL leaves without a digit is 0, as one DEL'd down from 5 is. By hand:
+// (−) 3 is -3; 7 ENTER 5 (−) DEL: 5 took the copy's place, -5 and DEL leave
+// the line 0; M+ enters it: 7 and 0, M = 0 (no indicator). (−) DEL ENTER:
+// 0 entered and copied. (−) . 5 is -0.5; 2 (−) DEL DEL is 0; 3 ENTER (−) 4
+// + is 3 + -4 = -1.
+TEST_F(MemoryKeysAppTest, RpnSignAndDeleteLeaveANumberOnTheLine) {
+    const std::string minus = "tap (\u2212)";
+    std::vector<KeyCase> cases;
+    for (int module : {kModuleBasic, kModuleScientific}) {
+        cases.push_back({"(-) 3", module, "RPN", {minus, "type 3"}, "1: -3"});
+        cases.push_back({"7 ENTER 5 (-) DEL M+", module, "RPN", {"type 7\n5", minus, "tap DEL", "tap M+"},
+                         "2: 7\n1: 0", 0});
+        cases.push_back({"(-) DEL ENTER", module, "RPN", {minus, "tap DEL", "tap ENTER"}, "2: 0\n1: 0"});
+        cases.push_back({"(-) . 5", module, "RPN", {minus, "type .5"}, "1: -0.5"});
+        cases.push_back({"2 (-) DEL DEL", module, "RPN", {"type 2", minus, "tap DEL", "tap DEL"}, "1: 0"});
+        cases.push_back({"3 ENTER (-) 4 +", module, "RPN", {"type 3\n", minus, "type 4+"}, "1: -1"});
+    }
+    expectCases(cases);
+}
+
+// Fault: in RPN "−" on a stack of one entry negated it (5 − gave -5, and
+// 5 − 3 gave -5 and 3) while +, × and ÷ there were refused and left the line
+// as typed. An operator of two operands that finds one is refused alike, the
+// line kept: 5 − shows 5, and a 3 after it goes on the line, 53, as after
+// 5 × 3 (typed or tapped); xʸ likewise. With two entries − works as before:
+// 4 ENTER 6 − is -2.
+TEST_F(MemoryKeysAppTest, RpnOperatorsOfTwoOperandsOnOneEntryAreRefusedAlike) {
+    struct Operator {
+        const char* key;
+        const char* alone;
+        const char* thenThree;
+    };
+    const Operator operators[] = {{"\u2212", "5 −", "5 − 3"}, {"+", "5 +", "5 + 3"},
+                                  {"\u00D7", "5 ×", "5 × 3"}, {"\u00F7", "5 ÷", "5 ÷ 3"}};
+    std::vector<KeyCase> cases;
+    for (int module : {kModuleBasic, kModuleScientific}) {
+        for (const Operator& op : operators) {
+            cases.push_back({op.alone, module, "RPN", {"type 5", std::string("tap ") + op.key}, "1: 5"});
+            cases.push_back({op.thenThree, module, "RPN", {"type 5", std::string("tap ") + op.key, "type 3"}, "1: 53"});
+        }
+        cases.push_back({"5 - 3 typed", module, "RPN", {"type 5-3"}, "1: 53"});
+        cases.push_back({"4 ENTER 6 -", module, "RPN", {"type 4\n6-"}, "1: -2"});
+    }
+    cases.push_back({"5 x^y", kModuleScientific, "RPN", {"type 5", "tap x\u02B8"}, "1: 5"});
+    expectCases(cases);
+}
+
+// Fault: MC after M+ or M- forgot that the memory key had finished the
+// number shown: 4 9 M+ MC 4 showed 494, and inside a calculation MC changed
+// the operand typed next (2 + 3 M+ MC 4 = gave 36). MC changes the memory
+// only: by hand, 4 9 M+ MC 4 shows 4, as 4 9 M+ MR MC 4 does; 2 + 3 M+ MC 4
+// = is 2 + 4 = 6; 5 M- MC 1 = is 1. In RPN the key after MC does what it
+// does without it: 5 ENTER MC 3 is 5 and 3 (3 takes ENTER's copy's place).
+TEST_F(MemoryKeysAppTest, MemoryClearLeavesWhatTheNextKeyDoes) {
+    std::vector<KeyCase> cases;
+    for (int module : {kModuleBasic, kModuleScientific}) {
+        cases.push_back({"49 M+ MC 4", module, "STD - Standard", {"type 49", "tap M+", "tap MC", "type 4"}, "4", 0});
+        cases.push_back({"49 M+ MR MC 4", module, "STD - Standard", {"type 49", "tap M+", "tap MR", "tap MC", "type 4"},
+                         "4", 0});
+        cases.push_back({"2+3 M+ MC 4 =", module, "STD - Standard", {"type 2+3", "tap M+", "tap MC", "type 4\n"}, "6"});
+        cases.push_back({"5 M- MC 1 =", module, "STD - Standard", {"type 5", "tap M\u2212", "tap MC", "type 1\n"}, "1"});
+        cases.push_back({"5 ENTER MC 3", module, "RPN", {"type 5\n", "tap MC", "type 3"}, "2: 5\n1: 3"});
+    }
+    expectCases(cases);
+}

@@ -895,16 +895,16 @@ struct MailedSchedule {
 const MailedSchedule kMailedSchedules[] = {
     {"loan of ten million", 169, {"10000000"}, {">Nr.<", ">Jahre<", ">Saldo<", ">Zinsen<", ">Tilgung<"},
      {">Period<", ">Balance<", ">Principal<"}, 1, "86526746",
-     {{"Payment per period: 865267.46", "Zahlung je Periode: 865267.46"},
+     {{"Payment per period: 865,267.46", "Zahlung je Periode: 865,267.46"},
       {"Interest rate per period (%): 0.5833 ", "Zins je Periode (%): 0.5833 "}}},
     {"loan of a trillion", 169, {"999999999999", "12", "12", "360"}, {">Saldo<"}, {">Balance<"}, 1, "1028612596924",
-     {{"Payment per period: 10286125969.24", "Zahlung je Periode: 10286125969.24"},
+     {{"Payment per period: 10,286,125,969.24", "Zahlung je Periode: 10,286,125,969.24"},
       {"Interest rate per period (%): 1.0000 ", "Zins je Periode (%): 1.0000 "}}},
     {"mortgage of a thousand million", 168, {"1000000000", "12.5", "30"},
      {">Jahr<", ">Monat<", ">Tilgung %<", ">Zinsen<", ">Saldo<", ">Mär<", ">Mai<", ">Okt<", ">Dez<", ">Summe<"},
      {">Year<", ">Month<", ">Print%<", ">Mar<", ">May<", ">Oct<", ">Dec<", ">Total<"}, 1, "789479985",
-     {{"Monthly payment: 10672577.62", "Monatliche Rate: 10672577.62"},
-      {"Average monthly interest: 7894799.85", "Mittlerer Monatszins: 7894799.85"}}},
+     {{"Monthly payment: 10,672,577.62", "Monatliche Rate: 10,672,577.62"},
+      {"Average monthly interest: 7,894,799.85", "Mittlerer Monatszins: 7,894,799.85"}}},
 };
 
 // How often `part` occurs in `text`.

@@ -408,6 +408,53 @@ TEST_F(StatisticsDataAppTest, TheGammaDensityDividesByTheGammaFunctionOfItsShape
     EXPECT_EQ(worked({"[dist]", "[Gamma PDF]", "2;2;1)"}), "= 0.2706705664732253838");
 }
 
+// Fault: a density outside its distribution's domain showed a value no
+// density has, without a word: GammaPDF(2;3;-1) was -14.778 (a negative
+// density), GammaPDF(2;3;0) "Infinite result", BinomialPDF(2.5;10;0.4)
+// 0.790 (no probability of binomial(10, 0.4) passes 0.251),
+// PoissonPDF(2.5;3) 0.388, GeoPDF(0;0.5) 1 and GeoPDF(0.5;0.5) 0.707. A
+// scale or shape that is not above 0, a count that is not whole and a
+// first success before the first trial are refused. Inside the domain, by
+// hand: 3^2 e^-3 / 2 = 0.22404180765538770...(mpmath), 0.5^2 = 0.25, and
+// at the edge x = 0 with shape 1 the density is 1/theta = 0.5.
+TEST_F(StatisticsDataAppTest, ADensityOutsideItsDomainIsRefused) {
+    start();
+    struct Case {
+        const char* row;
+        const char* arguments;
+        const char* shown;
+    } cases[] = {
+        {"[Gamma PDF]", "2;3;-1)", "Invalid parameter(s)"},   {"[Gamma PDF]", "2;3;0)", "Invalid parameter(s)"},
+        {"[Gamma PDF]", "2;0;1)", "Invalid parameter(s)"},    {"[Gamma PDF]", "0;1;2)", "= 0.5"},
+        {"[Binomial PDF]", "2.5;10;0.4)", "Invalid parameter(s)"},
+        {"[Binomial PDF]", "2;10.5;0.4)", "Invalid parameter(s)"},
+        {"[Poisson PDF]", "2.5;3)", "Invalid parameter(s)"},  {"[Poisson PDF]", "2;3)", "= 0.2240418076553877"},
+        {"[Geometric PDF]", "0;0.5)", "Invalid parameter(s)"}, {"[Geometric PDF]", "0.5;0.5)", "Invalid parameter(s)"},
+        {"[Geometric PDF]", "1;0)", "Invalid parameter(s)"},  {"[Geometric PDF]", "2;0.5)", "= 0.25"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = worked({"[dist]", c.row, c.arguments});
+        EXPECT_EQ(shown.substr(0, std::string(c.shown).size()), c.shown) << c.row << " " << c.arguments << ": " << shown;
+    }
+}
+
+// Fault: the geometric mean of negative values said "Infinite result"
+// (-2, -2, -2; -8, 1, 1): nothing is infinite. It is the real root of the
+// product where there is one: by hand the cube root of -8 is -2 for both,
+// (-2)(-8) = 16 has the square root 4, and (-2)(8) = -16 has no real square
+// root.
+TEST_F(StatisticsDataAppTest, TheGeometricMeanOfNegativeValuesIsTheRealRoot) {
+    start();
+    typeDataSet({"-2", "-2", "-2"});
+    EXPECT_EQ(worked({"[gm]"}), "= -2");
+    typeDataSet({"-8", "1", "1"});
+    EXPECT_EQ(worked({"[gm]"}), "= -2");
+    typeDataSet({"-2", "-8"});
+    EXPECT_EQ(worked({"[gm]"}), "= 4");
+    typeDataSet({"-2", "8"});
+    EXPECT_EQ(worked({"[gm]"}), "(Square) root error");
+}
+
 // Fault: the spread of equal values was not 0 (7.2 three times: σ showed
 // 5.7149369564113749111E-101), as the mean's rounding left a trace in every
 // deviation. Equal values have no spread: σ, s, avd, dsq and dsq/n are 0.

@@ -43,9 +43,9 @@ The model, with x_1 ... x_m the values and fractions throughout:
   dsq / n    statistics.pvariance     dsq / (n - 1)   statistics.variance
   dsq        Σ(x - mean)²             avd   Σ|x - mean| / m
   min, max   the smallest and largest value
-  gm         the m-th root of the product: exp of the mean of ln|x| when the
-             product is positive, 0 when a value is 0, no value when the
-             product is negative
+  gm         the real m-th root of the product: exp of the mean of ln|x|, 0
+             when a value is 0, negative when the product is and m is odd,
+             no value when the product is negative and m even
 A statistic without a value (s of one value, anything but n, Σx, Σx² and
 dsq of no values) shows a message, not a number.
 """
@@ -108,10 +108,11 @@ def root(f):
 def geometric_mean(xs):
     if any(x == 0 for x in xs):
         return mpf(0)
-    if sum(1 for x in xs if x < 0) % 2:
-        return ERROR
     logs = mpmath.fsum(mpmath.log(abs(fraction_value(x))) for x in xs)
-    return mpmath.exp(logs / len(xs))
+    size = mpmath.exp(logs / len(xs))
+    if sum(1 for x in xs if x < 0) % 2:
+        return -size if len(xs) % 2 else ERROR
+    return size
 
 
 def model(name, xs):
@@ -215,8 +216,8 @@ def branches_of(texts, xs):
         b.add("a zero")
     elif sum(1 for x in xs if x < 0) % 2:
         b.add("negative product")
-    if m < 2 or "negative product" in b:
-        b.add("no value of a statistic")  # s of one value, gm of a negative product
+    if m < 2 or ("negative product" in b and m % 2 == 0):
+        b.add("no value of a statistic")  # s of one value, gm of a negative product of an even count
     return b
 
 

@@ -9,7 +9,7 @@ exactly (fractions, and mpmath at 50 digits for the roots).
       face and then its second face, as the dump names them). Prints COUNT
       cases, one a line: "statistics STR<TAB>BRANCHES<TAB>KEYS", the line
       format of key_sequences_check.py: a key word of one character is
-      typed, ENTER and "=" are the Return key, BACK is the back control of
+      typed ("=" too), ENTER is the Return key, BACK is the back control of
       the bar in front, "[LABEL]" and any other word is the key with that
       label (tapped, though a label such as "n" could be typed). A case
       opens the data editor (DATA), clears it (AC), types the values one a
@@ -109,7 +109,9 @@ def statistic(key, xs):
         for x in xs:
             product *= x
         if product < 0:
-            return ERROR  # no real root of a negative product
+            # The real root of a negative product: an odd root is negative,
+            # an even one does not exist.
+            return -mpmath.root(fraction_value(-product), m) if m % 2 else ERROR
         return mpmath.root(fraction_value(product), m) if product else mpf(0)
     raise ValueError(key)
 

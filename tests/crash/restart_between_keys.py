@@ -1,77 +1,117 @@
 #!/usr/bin/env python3
-"""A restart is not seen: on the basic and scientific pages (string, standard
-and RPN input), a quit and a start between two keys, or a kill and a start,
-leave the calculator showing what it shows without them, and every key after
-the start does what it does without them.
+"""A restart is not seen, in any input mode of any page with a pad: a key
+sequence cut at a key picked by the seed, its first part typed in a start
+that ends by a quit or by SIGKILL (right after a frame is drawn and its dump
+written: the dump waits for what the page handed to the disk worker, never
+for the run loop), the rest typed in a second start in the same home; what
+the page shows then must be what an exact model of all the keys gives. The
+oracle is what was typed, never a run of the program without the restart.
 
-Each case is typed three times on the headless program, each run in a home
-of its own: once straight through (the program then quits as a user quits),
-once with a quit after the first part and a second start for the rest, and
-once ended by SIGKILL right after the first part (its dump written: the dump
-waits for what the page handed to the disk worker, never for the run loop)
-and started again. The calculator's part of the screen (the display, the
-toolbar's mode and M indicator) must be the same after all three. Then the
-display after the restart is handed to the key-sequence model
-(tests/app/key_sequences_check.py), which must agree with it too.
-
-The cases: key sequences from key_sequences_check.py's generator, each cut
-at a key picked by the seed; and the named cases below, each with its
-display worked by hand.
+The lines, each a page with a pad and an input mode, and their models:
+- basic and scientific, expression (STR), standard (STD) and RPN input:
+  tests/app/key_sequences_check.py (mpmath at 50 digits over exact
+  fractions; on the expression line a sequence goes on after "=", with a new
+  line or an operator, so a restart right after a result is among the cuts);
+- base conversion, expression input: tests/app/base_keys_check.py (words in
+  two's complement, the radix and the word size switched on the toolbar);
+- finance, expression input: tests/app/finance_keys_check.py (the TVM
+  balance on mpmath);
+- the tip page's pad: the bill typed, and the tip and the total worked out
+  by tests/app/tip_money_check.py in decimal, half up to the cent.
+The named cases below each have their display worked by hand.
 
 usage: restart_between_keys.py PATH/TO/zorvex [--cases N] [--seed S] [--jobs J]
 
-Without --cases a fixed sample runs (the CTest entry).
+N generated cases a line (the CTest entry: a fixed sample of 1 a line with
+the named cases); each case ends its first start by a quit or a kill, as the
+seed draws.
 """
 import concurrent.futures
 import os
 import plistlib
 import random
+import re
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+from decimal import Decimal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "app"))
 from dump_lines import shown_lines  # noqa: E402
+import base_keys_check  # noqa: E402
+import calculator_pads  # noqa: E402
+import finance_keys_check  # noqa: E402
 import key_sequences_check as model  # noqa: E402
+import tip_money_check  # noqa: E402
 
-SCIENTIFIC, BASIC = 0, 9
-PAGE = {"basic": BASIC, "scientific": SCIENTIFIC}
-# Keys the scientific pad holds on its second face, and on its
-# trigonometry pad; every other key of a case is on the face in front.
-SECOND_FACE = {"√"}
-TRIG_PAD = {"π"}
+# The pages' module ids (the order file names the one shown first).
+PAGE = {"basic": 9, "scientific": 0, "base": 1, "finance": 4, "tip": 8}
 MODE_ROW = {"STR": "STR - String", "STD": "STD - Standard", "RPN": "RPN"}
 DEFAULT_MODE = {"basic": "STD", "scientific": "STR"}
+# The base conversion page's toolbar: radixes and word sizes by name, and
+# the pad keys on its second face (the face comes back after one).
+RADIX_NAMES = {16: "HEX", 10: "DEC", 8: "OCT", 2: "BIN"}
+WORD_NAMES = {8: "BYTE", 16: "WORD", 32: "DWORD"}
+BASE_FACE = ["(", ")", "AND", "OR", "NOT", "mod", "RTL", "SHL", "A", "B", "C", "D", "E", "F", "MC", "7", "8", "9",
+             "÷", "AC", "M+", "4", "5", "6", "×", "DEL", "M−", "1", "2", "3", "−", "=", "MR", "0", ".", "(−)", "+"]
+BASE_SECOND_FACE = ["NAND", "NOR", "XOR", "CPL", "RTR", "SHR"]
+FINANCE_FACE = ["TVM", "MORT", "LOAN", "SYD", "SLN", "FV", "PV", "NPER", "PMT", "RATE", "IRR", "NPV", "DB", "%", ";",
+                "(", ")", "MC", "7", "8", "9", "÷", "AC", "M+", "4", "5", "6", "×", "DEL", "M−", "1", "2", "3", "−",
+                "=", "MR", "0", ".", "(−)", "+"]
+# The tip page's wheels as a first start leaves them: 10 %, one person, no tax.
+TIP_PERCENT, TIP_PEOPLE = 10, 1
 
-# Named cases: page, mode, keys before the restart, keys after it, and the
+# Named cases: line, keys before the restart, keys after it, and the
 # display after them worked by hand (the standard number, the RPN rows top
 # last, or the expression line's result).
 NAMED = [
     # The exponent being typed is kept with the number: 13.25E10 still
     # shows as typed; a digit after the start goes on in the exponent.
-    ("basic", "STD", "1 3 . 2 5 e 1 0", "", "13.25E10"),
-    ("basic", "STD", "1 3 . 2 5 e 1", "5", "13.25E15"),
+    ("basic STD", "1 3 . 2 5 e 1 0", "", "13.25E10"),
+    ("basic STD", "1 3 . 2 5 e 1", "5", "13.25E15"),
     # The exponent's mark typed before any of its digits: the display keeps
     # it, and the digit after the start is the exponent's: 93E2 = 9300.
-    ("basic", "STD", "9 3 e", "", "93E"),
-    ("basic", "STD", "9 3 e", "2 =", "9,300"),
+    ("basic STD", "9 3 e", "", "93E"),
+    ("basic STD", "9 3 e", "2 ENTER", "9,300"),
     # 2 + 0.5 = 2.5; 100 + 20 = 120.
-    ("basic", "STD", "2 + 5 e - 1", "=", "2.5"),
-    ("basic", "STD", "1 e 2 + 2 e 1", "=", "120"),
+    ("basic STD", "2 + 5 e - 1", "ENTER", "2.5"),
+    ("basic STD", "1 e 2 + 2 e 1", "ENTER", "120"),
     # 2 x, M+ adds the 2 shown, 3 is the operand awaited: 2 x 3 = 6.
-    ("basic", "STD", "2 *", "M+ 3 =", "6"),
+    ("basic STD", "2 *", "M+ 3 ENTER", "6"),
+    # MC after M+ changes nothing else: the 4 after it is a number of its own.
+    ("basic STD", "4 9 M+", "MC 4", "4"),
     # ENTER's copy is replaced by the 6: 5 and 6.
-    ("basic", "RPN", "5 ENTER", "6", "2: 5 | 1: 6"),
+    ("basic RPN", "5 ENTER", "6", "2: 5 | 1: 6"),
     # MR's 0 (after MC) is replaced by the 3: 1 and 3.
-    ("basic", "RPN", "MC 1 MR", "3", "2: 1 | 1: 3"),
+    ("basic RPN", "MC 1 MR", "3", "2: 1 | 1: 3"),
+    # M+ after the start enters the line typed before it (3) and adds it;
+    # MR takes the place of the 3 it entered: 5 and 3.
+    ("basic RPN", "5 ENTER 3", "M+ MR", "2: 5 | 1: 3"),
+    # A sign alone left by DEL is 0: 0 entered and copied.
+    ("basic RPN", "(−) DEL", "ENTER", "2: 0 | 1: 0"),
     # The line typed stays the line: 12 then 3 is 123.
-    ("scientific", "RPN", "1 2", "3", "1: 123"),
+    ("scientific RPN", "1 2", "3", "1: 123"),
     # The expression line typed right before the end: 12 + 3 = 15.
-    ("scientific", "STR", "1 2 + 3", "=", "15"),
+    ("scientific STR", "1 2 + 3", "ENTER", "15"),
+    # After "=" and a restart the next digit starts a new line: 5, not
+    # 2 x 35 = 70; after 1 + 1 = 2, 7 x 6 = 42; an operator goes on with the
+    # line: 9 - 4 + 1 = 6.
+    ("scientific STR", "2 * 3 ENTER", "5 ENTER", "5"),
+    ("basic STR", "1 + 1 ENTER", "7 * 6 ENTER", "42"),
+    ("scientific STR", "9 - 4 ENTER", "+ 1 ENTER", "6"),
+    # The result stays in view across the restart: 6.
+    ("scientific STR", "2 * 3 ENTER", "", "6"),
+    # A change of radix after a result keeps it in view, in the new radix:
+    # 12 x 3 = 36 = 0o44, every digit of the 32-bit word shown.
+    ("base 32 10", "1 2 * 3 =", "OCT", "00000000044"),
+    # The bill typed goes on after the start: 12.5, tip 1.25 (10 %); and is
+    # what shows after a start with no key.
+    ("tip pad", "1 2", ". 5", "bill 12.5, tip 1.25, total 13.75"),
+    ("tip pad", "1 2 . 5", "", "bill 12.5, tip 1.25, total 13.75"),
 ]
 
 
@@ -88,45 +128,92 @@ def write_order(home, page):
         plistlib.dump(items, f)
 
 
-def steps_of(keys, page, mode):
-    """Script lines for the case's keys, as a user gives them: a character
-    typed, Return for "=" and ENTER, a pad key pressed by what it says (on
-    its face: the second face or the trigonometry pad first), a constant
-    from the list, the input mode's switch to string input and back."""
+def page_of(line):
+    return line.split()[0]
+
+
+# ---------------------------------------------------------------- keys as a user gives them
+
+
+def press_steps(page, label):
+    if page == "base" and label in BASE_SECOND_FACE:
+        return ["press 2nd", "press " + label]  # the face comes back by itself
+    return calculator_pads.press_steps(page, label)
+
+
+class Toolbar:
+    """The base conversion page's radix and word size in force, as the
+    toolbar's buttons name them, followed through a case's keys."""
+
+    def __init__(self, word, radix):
+        self.word, self.radix = WORD_NAMES[word], RADIX_NAMES[radix]
+
+    def pick(self, name):
+        if name in RADIX_NAMES.values():
+            now, self.radix = self.radix, name
+        else:
+            now, self.word = self.word, name
+        return [] if now == name else ["press " + now, "wait 0.3", "press " + name, "wait 0.3"]
+
+
+def steps_of(words, line, toolbar=None):
+    """Script lines for a case's words, as a user gives them: a character
+    typed, Return for ENTER, a pad key pressed by what it says (its face
+    brought up first), a constant from the list, the input mode's switch to
+    string input and back, the base page's radix and word on its toolbar."""
+    page = page_of(line)
+    mode = line.split()[1] if page in ("basic", "scientific") else None
     out = []
     n = 0
-    while n < len(keys):
-        k = keys[n]
+    while n < len(words):
+        k = words[n]
         if k == "const":
-            group, row = keys[n + 1].replace("_", " "), keys[n + 2].replace("_", " ")
+            group, row = words[n + 1].replace("_", " "), words[n + 2].replace("_", " ")
             out += ["press const", "wait 0.5", "press " + group, "wait 0.5", "press " + row, "wait 0.5"]
             n += 3
             continue
-        if k in ("=", "ENTER"):
+        if toolbar and (k in RADIX_NAMES.values() or k in WORD_NAMES.values()):
+            out += toolbar.pick(k)
+        elif k == "ENTER" or (page == "base" and k == "="):
             out.append("key Return")
+        elif k == "BACKSPACE":
+            out.append("key Backspace")
         elif k == "\u2423":
             out.append("type  ")
         elif k == model.SWITCH:
             out += ["press " + mode, "wait 0.3", "press STR - String", "wait 0.3", "press STR", "wait 0.3",
                     "press " + MODE_ROW[mode], "wait 0.3"]
-        elif len(k) == 1 and ord(k) < 0x80:
+        elif calculator_pads.word_label(k) is None:
             out.append("type " + k)
-        elif page == "scientific" and k in SECOND_FACE:
-            out += ["press 2nd", "press " + k, "press 2nd"]
-        elif page == "scientific" and k in TRIG_PAD:
-            out += ["press TRIG", "press " + k, "press ARITH"]
         else:
-            out.append("press " + k.replace("_", " "))
+            out += press_steps(page, calculator_pads.word_label(k))
         n += 1
     return out
 
 
-def opening(page, mode):
-    """The first start: the reminder put away, the mode picked, a clear."""
+def opening(line):
+    """The first start: the reminder put away, the mode, radix or word
+    picked, a clear."""
     lines = ["wait 1", "press Don't show this again"]
-    if mode != DEFAULT_MODE[page]:
-        lines += ["press " + DEFAULT_MODE[page], "wait 0.3", "press " + MODE_ROW[mode], "wait 0.5"]
+    page = page_of(line)
+    if page in DEFAULT_MODE:
+        mode = line.split()[1]
+        if mode != DEFAULT_MODE[page]:
+            lines += ["press " + DEFAULT_MODE[page], "wait 0.3", "press " + MODE_ROW[mode], "wait 0.5"]
+    elif page == "base":
+        word, radix = (int(x) for x in line.split()[1:3])
+        lines += Toolbar(32, 10).pick(WORD_NAMES[word]) + Toolbar(word, 10).pick(RADIX_NAMES[radix])
     return lines + ["key Escape"]
+
+
+def toolbar_for(line):
+    if page_of(line) != "base":
+        return None
+    word, radix = (int(x) for x in line.split()[1:3])
+    return Toolbar(word, radix)
+
+
+# ---------------------------------------------------------------- runs
 
 
 def run(program, home, lines, dump, kill=False):
@@ -160,11 +247,10 @@ def run(program, home, lines, dump, kill=False):
     return None
 
 
-def calculator_part(dump_file):
+def calculator_part(dump_text):
     """The calculator's lines of a dump: the LED view and what it holds."""
-    lines = shown_lines(open(dump_file, encoding="utf-8").read())
     out, depth = [], None
-    for line in lines:
+    for line in shown_lines(dump_text):
         d = len(line) - len(line.lstrip(" "))
         if depth is not None and d <= depth:
             depth = None
@@ -191,85 +277,182 @@ def display_text(part, mode):
     return "(no display)"
 
 
-def one_case(program, page, mode, before, after):
-    """The three runs of a case; (problem or None, display after the restart)."""
-    with tempfile.TemporaryDirectory() as folder:
-        parts = {}
-        for name, cut in (("straight", None), ("quit", "quit"), ("kill", "kill")):
-            home = os.path.join(folder, name)
-            os.mkdir(home)
-            write_order(home, PAGE[page])
-            first = opening(page, mode) + steps_of(before + (after if cut is None else []), page, mode)
-            dump = os.path.join(home, "first.txt")
-            problem = run(program, home, first, dump, kill=cut == "kill")
-            if not problem and cut is not None:
-                dump = os.path.join(home, "second.txt")
-                problem = run(program, home, ["wait 1"] + steps_of(after, page, mode) + ["wait 0.3"], dump)
-            if problem:
-                return "%s: %s" % (name, problem), None
-            parts[name] = calculator_part(dump)
-        for name in ("quit", "kill"):
-            if parts[name] != parts["straight"]:
-                lines = ["  without: %s\n  with:    %s" % (a.strip(), b.strip())
-                         for a, b in zip(parts["straight"], parts[name]) if a != b][:6]
-                return "a %s between the keys shows otherwise:\n%s" % (name, "\n".join(lines)), None
-        return None, display_text(parts["quit"], mode)
+# The tip page's labels by their place: the tip, the total and the bill.
+TIP_LABELS = {"tip": "(50 43 ", "total": "(188 43 ", "bill": "(124 168 "}
 
 
-def generated(seed, count):
-    """Cases of the key-sequence generator, each cut at a key after its first
-    and before its end (not inside a constant's three words)."""
-    rng = random.Random(seed)
-    lines = model.generate(seed, max(count * 2, 12))
-    rng.shuffle(lines)
-    cases = []
-    for line in lines[:count]:
-        head, branches, keys = line.split("\t")
-        page, mode = head.split()
+def tip_shown(dump_text):
+    found = {}
+    for line in shown_lines(dump_text):
+        body = line.strip()
+        for name, place in TIP_LABELS.items():
+            if body.startswith("ui::Label " + place) and name not in found:
+                found[name] = body.split('"', 1)[1][:-1] if '"' in body else ""
+    return found
+
+
+def shown_of(line, dump_text):
+    page = page_of(line)
+    if page == "tip":
+        t = tip_shown(dump_text)
+        return "bill %s, tip %s, total %s" % (t.get("bill"), t.get("tip"), t.get("total"))
+    mode = line.split()[1] if page in ("basic", "scientific") else "STR"
+    return display_text(calculator_part(dump_text), mode)
+
+
+# ---------------------------------------------------------------- the models
+
+
+def tip_bill(words):
+    """The bill the keys type: digits and one point, two decimals at most,
+    C clearing it."""
+    text = ""
+    for k in words:
+        k = calculator_pads.word_label(k) or k
+        if k == "C":
+            text = ""
+        elif k == "." and "." not in text:
+            text += "."
+        elif k.isdigit() and not ("." in text and len(text.split(".")[1]) >= 2):
+            text += k
+    return Decimal("0" + text) if text not in ("", ".") else Decimal(0)
+
+
+def judge(line, words, shown):
+    """(agrees, the model's display) for what a line's page shows after the
+    case's keys."""
+    page = page_of(line)
+    if page in ("basic", "scientific"):
+        mode = line.split()[1]
+        return model.judge(mode, model.model_keys(words, mode), shown)
+    if page == "base":
+        return base_keys_check.judge(" ".join(line.split()[1:3]), " ".join(words), shown)
+    if page == "finance":
+        return finance_keys_check.judge(line, " ".join(words), shown)
+    bill = tip_bill(words)
+    due = tip_money_check.amounts(bill, TIP_PERCENT, TIP_PEOPLE, "off")
+    want = "bill %s, tip %s, total %s" % (bill, tip_money_check.shown(due["tip"]), tip_money_check.shown(due["total"]))
+    read = re.match(r"bill (.*), tip (.*), total (.*)$", shown)
+    ok = bool(read) and Decimal(read.group(1).replace(",", "") or "0") == bill and read.group(2) == \
+        tip_money_check.shown(due["tip"]) and read.group(3) == tip_money_check.shown(due["total"])
+    return ok, want
+
+
+def by_hand(want):
+    return lambda line, words, shown: (shown == want, want)
+
+
+# ---------------------------------------------------------------- the cases
+
+
+def labels_file(folder, name, labels):
+    path = os.path.join(folder, name + ".txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(labels) + "\n")
+    return path
+
+
+def generated_lines(seed, count, folder):
+    """{line: [words, ...]}: `count` generated sequences of each line."""
+    out = {}
+    calculator = model.generate(seed, count * 6)
+    for text in calculator:
+        head, _, keys = text.split("\t")
+        out.setdefault(head, []).append(keys.split())
+    base = base_keys_check.generate(seed, count * 8,
+                                    labels_file(folder, "base", BASE_FACE + BASE_SECOND_FACE))
+    for text in base:
+        head, _, keys = text.split("\t")
         words = keys.split()
-        ends = model.model_ends(words)
-        if len(ends) < 2:
-            continue
-        cut = ends[rng.randrange(0, len(ends) - 1)] + 1
-        cases.append((line, page, mode, words[:cut], words[cut:]))
-    return cases
+        # A paste after the restart would find the clipboard of another
+        # process: the base line leaves the copy and paste out.
+        if "COPY" not in words and "PASTE" not in words:
+            out.setdefault("base " + head, []).append(words)
+    for text in finance_keys_check.generate(seed, count, labels_file(folder, "finance", FINANCE_FACE)):
+        out.setdefault("finance STR", []).append(text.split("\t")[2].split())
+    rng = random.Random("%s/tip" % seed)
+    for _ in range(count):
+        words = []
+        for _ in range(rng.randint(1, 3)):
+            whole = str(rng.randint(1, 999999))
+            words += list(whole) + (["."] + list(str(rng.randint(0, 99))) if rng.random() < 0.6 else [])
+            words.append("[C]")
+        words.pop()
+        out.setdefault("tip pad", []).append(["[%s]" % w if w == "." and rng.random() < 0.5 else w for w in words])
+    # One base line per radix and word taken in turn, `count` in all.
+    base_heads = sorted(h for h in out if h.startswith("base "))
+    out["base"] = [(h, out[h][n // len(base_heads)]) for n, h in
+                   zip(range(count), (base_heads[i % len(base_heads)] for i in range(count)))]
+    for h in base_heads:
+        del out[h]
+    return out
+
+
+def cases(seed, count, folder):
+    """(line, words, cut, end, judge) of the named cases and `count`
+    generated ones a line, each cut at a key the seed picks after its
+    first and before its end (not inside a constant's three words), and
+    ended by a quit or a kill as the seed draws."""
+    rng = random.Random(seed)
+    out = []
+    for n, (line, before, after, want) in enumerate(NAMED):
+        words = before.split() + after.split()
+        out.append((line, words, len(before.split()), "kill" if n % 2 else "quit", by_hand(want)))
+    for line, sequences in sorted(generated_lines(seed, count, folder).items()):
+        for words in sequences[:count]:
+            if line == "base":
+                line_of, words = words
+            else:
+                line_of = line
+            ends = model.model_ends(words)
+            if len(ends) < 2:
+                continue
+            cut = ends[rng.randrange(0, len(ends) - 1)] + 1
+            out.append((line_of, words, cut, rng.choice(["quit", "kill"]), judge))
+    return out
+
+
+def one_case(program, line, words, cut, end, judge_case):
+    """The case's two starts; None when the page shows what the model
+    gives, else what went wrong."""
+    with tempfile.TemporaryDirectory() as home:
+        write_order(home, PAGE[page_of(line)])
+        toolbar = toolbar_for(line)
+        first = opening(line) + steps_of(words[:cut], line, toolbar)
+        problem = run(program, home, first, os.path.join(home, "first.txt"), kill=end == "kill")
+        if problem:
+            return "the first start: " + problem
+        dump = os.path.join(home, "second.txt")
+        problem = run(program, home, ["wait 1"] + steps_of(words[cut:], line, toolbar) + ["wait 0.3"], dump)
+        if problem:
+            return "the second start: " + problem
+        with open(dump, encoding="utf-8") as f:
+            shown = shown_of(line, f.read())
+        ok, want = judge_case(line, words, shown)
+        return None if ok else "shows %r, the model %s" % (shown, want)
 
 
 def main():
     program = sys.argv[1]
-    count = int(sys.argv[sys.argv.index("--cases") + 1]) if "--cases" in sys.argv else 6
+    count = int(sys.argv[sys.argv.index("--cases") + 1]) if "--cases" in sys.argv else 1
     seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 20261215
     jobs = int(sys.argv[sys.argv.index("--jobs") + 1]) if "--jobs" in sys.argv else 3
-    failures = checked = 0
-    named = [(page, mode, before.split(), after.split(), want) for page, mode, before, after, want in NAMED]
-    cases = generated(seed, count)
+    failures, per_line = 0, {}
+    with tempfile.TemporaryDirectory() as folder:
+        every = cases(seed, count, folder)
     # Each case in homes of its own: a few run side by side.
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        named_runs = [pool.submit(one_case, program, c[0], c[1], c[2], c[3]) for c in named]
-        case_runs = [pool.submit(one_case, program, c[1], c[2], c[3], c[4]) for c in cases]
-        for (page, mode, before, after, want), done in zip(named, named_runs):
-            problem, shown = done.result()
-            if not problem and shown != want:
-                problem = "shows %r, by hand %r" % (shown, want)
-            checked += 1
+        runs = [pool.submit(one_case, program, *c) for c in every]
+        for (line, words, cut, end, _), done in zip(every, runs):
+            problem = done.result()
             failures += bool(problem)
-            print("%s %s [%s | %s]: %s" % (page, mode, " ".join(before), " ".join(after), problem or "ok"))
-        model_lines = []
-        for (line, page, mode, before, after), done in zip(cases, case_runs):
-            problem, shown = done.result()
-            checked += 1
-            failures += bool(problem)
-            print("%s [%s | %s]: %s" % (line.split("\t")[0], " ".join(before), " ".join(after), problem or "ok"))
-            if not problem:
-                model_lines.append(line + "\t" + shown)
-    # What shows after the restart agrees with the model too.
-    report = subprocess.run([sys.executable, os.path.join(HERE, "..", "app", "key_sequences_check.py"), "check"],
-                            input="\n".join(model_lines) + "\n", capture_output=True, text=True)
-    disagreements = [x for x in report.stdout.splitlines() if x.startswith("disagree")]
-    for x in disagreements:
-        print(x)
-    failures += len(disagreements)
-    print("%d passed, %d failed" % (checked - failures if failures <= checked else 0, failures))
+            tally = per_line.setdefault(" ".join(line.split()[:2]), [0, 0])
+            tally[bool(problem)] += 1
+            print("%s [%s | %s] %s: %s" % (line, " ".join(words[:cut]), " ".join(words[cut:]), end,
+                                          problem or "ok"), flush=True)
+    for line, (passed, failed) in sorted(per_line.items()):
+        print("line %s: %d passed, %d failed" % (line, passed, failed))
+    print("%d passed, %d failed" % (len(every) - failures, failures))
     return 1 if failures else 0
 
 

@@ -68,7 +68,9 @@ TEST_F(EngineArithmetic, RowResults) {
         {"!", {"-1"}, Error(kErrInvalidParameter)},
         {"%", {"50"}, Value("0.5")},
         {"\xE2\x88\x86%", {"2", "3"}, Value("0.5")},
-        {"\xE2\x88\x86%", {"0", "3"}, Error(kErrOverflow)},
+        {"\xE2\x88\x86%", {"0", "3"}, Error(kErrDivision)},  // a change from 0 divides by 0
+        {"root", {"0", "8"}, Error(kErrDivision)},               // the 0th root is 8^(1/0)
+        {"iroot", {"8", "0"}, Error(kErrDivision)},
         {"lg", {"1000"}, Value("3")},
         {"lg", {"0"}, Error(kErrInvalidParameter)},
         {"ln", {"-1"}, Value("0", "3.14159265358979323846264338328")},

@@ -103,8 +103,9 @@ TEST_F(ListStatistics, NoListOrAnEmptyOne) {
 }
 
 TEST_F(ListStatistics, NonFiniteResultsAreInfinite) {
-    SetList({-2, 8, 1});  // an odd count with a negative product: no real root by pow
-    Check({{"gm(X)", Fails(kErrInfiniteResult)}});
+    // An odd count with a negative product has a real root: -(16^(1/3)).
+    SetList({-2, 8, 1});
+    Check({{"gm(X)", Near(-2.5198420997897464)}});
     SetList({1e300, 1e300});
     // A result past the double range is held as any other: 2E600.
     Check({{"sum(X)", Near(2e300)}, {"ssq(X)/1e600", Near(2)}});
@@ -178,7 +179,8 @@ TEST_F(SpecialFunctions, Distributions) {
         {"BinomialPDF(1e17;1e18;0.5)", Near(0)},
         // A density that is not finite.
         {"GammaPDF(0;0.5;1)", Fails(kErrInfiniteResult)},
-        {"GeoPDF(0;1)", Fails(kErrInfiniteResult)},
+        // The first success comes at trial 1 at the earliest.
+        {"GeoPDF(0;1)", Fails(kErrInvalidParameter)},
     };
     for (const Case& c : cases) EXPECT_TRUE(Matches(Calc(c.text), c.expected)) << c.text;
 }

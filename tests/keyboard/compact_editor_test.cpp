@@ -571,7 +571,9 @@ TEST_F(CompactEditorScreenTest, CopyAndPaste) {
     outputMode(0);
     keys({1, KeyPoint, 5, KeyMultiply, KeyAnswer});
     editor->copySelection();
-    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "1.5*[VRE]");
+    // With the decimal mark the field shows (a comma in mode 0), as every
+    // copy of the program is written.
+    EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "1,5*[VRE]");
 
     editor->Clear();
     ui::Pasteboard::general().setString("[VRE]-2.5");

@@ -33,7 +33,7 @@ TEST(SharedEngineText, EachUserGetsItsForm) {
         {"(1)(2)", "(1)*(2)", "(1)*(2)"},
         {"2i3", "2*i*3", "2*i*3"},
         {"2e", "2e", "2e"},
-        {"2A", "2A", "2A"},
+        {"2A", "2*A", "2*A"},  // no digit in radix 10: a name after a number
         {"3^2", "3^2", "3^2"},
         {"[ans][ans]", "[VRE]*[VRE]", "[VRE]*[VRE]"},
         {"5!i", "5!*i", "5!*i"},
@@ -70,6 +70,47 @@ TEST(SharedEngineText, EachUserGetsItsForm) {
         EXPECT_EQ(ConvertExpressionToEngineText(r.shown, kLEDEngineText), r.led) << "LED: " << r.shown;
         EXPECT_EQ(ConvertExpressionToEngineText(r.shown, kCompactEditorEngineText), r.editor)
             << "editor: " << r.shown;
+    }
+}
+
+// The reader ends on every line: each printable character and each pair of
+// them, with and without a blank between, in each radix the pages use.
+TEST(SharedEngineText, EveryPairOfCharactersIsReadInEveryRadix) {
+    std::vector<std::string> characters;
+    for (char c = ' '; c <= '~'; ++c) characters.emplace_back(1, c);
+    for (const char* sign : {"\xC3\x97", "\xC3\xB7", "\xE2\x88\x92", "\xE2\x88\x9A", "\xE2\x88\x86",
+                             "\xC2\xB8", "\xC6\x92"})
+        characters.emplace_back(sign);
+    size_t lines = 0;
+    for (int radix : {2, 8, 10, 16}) {
+        for (const std::string& a : characters) {
+            for (const std::string& b : characters) {
+                for (const char* between : {"", " "}) {
+                    ConvertExpressionToEngineText(a + between + b, LEDEngineText(radix));
+                    ++lines;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(lines, 4u * characters.size() * characters.size() * 2);
+}
+
+// In radix 16 the letters A to F are digits: 2A is one number, and 1E-3 is
+// 1E minus 3, no exponent.
+TEST(SharedEngineText, HexadecimalDigitsAreOneNumber) {
+    const std::vector<Row> rows = {
+        {"2A", "2A", "2A"},
+        {"1E-3", "1E-3", "1E-3"},
+        {"FF+1", "FF+1", "FF+1"},
+        {"1E-3%", "(1E)*(1-3%)", "1E-3%"},
+        {"not(A)", "not(A)", "not(A)"},
+        {"F F", "F F", "F F"},  // a blank inside a number stays, for the engine to refuse
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ConvertExpressionToEngineText(r.shown, LEDEngineText(16)), r.led) << "LED: " << r.shown;
+        EngineTextOptions editor = kCompactEditorEngineText;
+        editor.radix = 16;
+        EXPECT_EQ(ConvertExpressionToEngineText(r.shown, editor), r.editor) << "editor: " << r.shown;
     }
 }
 

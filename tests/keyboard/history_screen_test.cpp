@@ -99,7 +99,8 @@ TEST_F(HistoryScreenTest, HistorySheetActions) {
     s.actionSheetChoice(3);
     EXPECT_EQ(ui::Pasteboard::general().string(), "1234000");
     s.actionSheetChoice(2);
-    EXPECT_EQ(ui::Pasteboard::general().string(), "1234\u00D71000");
+    // Written with "*", as every copied expression is.
+    EXPECT_EQ(ui::Pasteboard::general().string(), "1234*1000");
     // Use Expression takes the stored entry by its row.
     keys({KeyClear});
     s.touchRow(big);

@@ -152,11 +152,14 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
         {"basic page standard", 9, 1, 1, "7 * 6 =", "42 |  | ", 0},
         {"basic page expression", 9, 0, 1, "7 * 6 =", "7\xC3\x97" "6 | = 42", 0},
         {"basic page RPN", 9, 2, 1, "7 enter 6 *", "[][][42]", 0},
-        // A new radix rewrites the expression through the engine: it shows the
-        // engine's spelling afterwards and the old result is gone.
-        {"radix change shows the engine spelling", 1, 0, 1, "1 0 * 2 - 4 / 2 = hex", "A*2-4/2 | ", 0},
+        // A new radix rewrites the expression's numbers only: the operators
+        // stay as typed, and the result (10 x 2 - 4 / 2 = 18 = 0x12) stays in
+        // view in the new radix, every digit of the 32-bit word shown.
+        {"radix change keeps the operators and the result", 1, 0, 1, "1 0 * 2 - 4 / 2 = hex",
+         "A\xC3\x97" "2\xE2\x88\x92" "4\xC3\xB7" "2 | = 0x00000012", 0},
         {"radix change before equals", 1, 0, 1, "hex hF hF + 1 dec =", "255+1 | = 256", 0},
-        {"word size masks the numbers", 1, 0, 1, "hex 1 hF hF * 2 byte", "FF*2 | ", 0},
+        // 0x1FF in a byte is 0xFF; the operator stays as typed.
+        {"word size masks the numbers", 1, 0, 1, "hex 1 hF hF * 2 byte", "FF\xC3\x97" "2 | ", 0},
         // The double-digit keys are digits of the current radix.
         {"standard FF key after clear", 1, 1, 0, "hex AC FF", "0x000000FF |  | ", 0},
         {"standard hex digits after clear", 1, 1, 1, "hex AC hF hF", "0x000000FF |  | ", 0},

@@ -65,6 +65,9 @@ FACE_KEYS = {
     **{d: [d] for d in "0123456789"},
     **{h: [h, h.lower()] for h in "ABCDEF"},
     ".": ["."],
+    # The decimal key shows the number format's mark: a comma in Europa and
+    # France, where both marks are typed for it.
+    ",": [".", ","],
     "+": ["+", "key KP_Add"],
     "\u2212": ["-", "\u2212", "key KP_Subtract"],
     "\u00D7": ["*", "\u00D7", "\u00B7", "key KP_Multiply"],
@@ -276,7 +279,7 @@ def check_pad(run, journey, keys, rng, cases):
             results.append(("finding", where, differences(b, a, ("tapped", "typed"))))
     if "0" in keys:
         for face, typed_text in LACKED.items():
-            if face in keys or (face == "\u00D7" and "x" in keys):
+            if face in keys or (face == "\u00D7" and "x" in keys) or (face == "." and "," in keys):
                 continue
             where = f"typed {typed_text!r}, no key {face!r}"
             lead = journey.steps + settle() + ["dump before"]

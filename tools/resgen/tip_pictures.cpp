@@ -148,12 +148,15 @@ void keySheet(Context& ctx, Size) {
 
 // Twelve glyphs of 40 x 40: the digits 0-9 in their own cells, the point
 // and the clear key's "C".
+// The pad's faces, 40 points each: the digits, the point, C, and the comma
+// that stands in the point's place where the number format writes one.
 void glyphs(Context& ctx, Size) {
     const Font digits = Font::named("Verdana-Bold", 24);
-    for (int i = 0; i < 12; ++i) {
-        std::string text = i < 10 ? std::string(1, static_cast<char>('0' + i)) : (i == 10 ? "." : "C");
+    for (int i = 0; i < 13; ++i) {
+        const bool mark = i == 10 || i == 12;
+        std::string text = i < 10 ? std::string(1, static_cast<char>('0' + i)) : i == 10 ? "." : i == 11 ? "C" : ",";
         ctx.setFillColor(i == 11 ? Color::whiteColor() : kBrown);
-        centeredText(ctx, text, {i * 40.0 + 20, i == 10 ? 16.0 : 20.0}, i == 10 ? Font::named("Verdana-Bold", 30) : digits);
+        centeredText(ctx, text, {i * 40.0 + 20, mark ? 16.0 : 20.0}, mark ? Font::named("Verdana-Bold", 30) : digits);
     }
 }
 
@@ -226,7 +229,7 @@ void writeTipPictures(Output& out) {
     out.picture(kFolder + "tip_mid_bgr.jpg", {320, 86}, middleFiller, kPaperBottom);
     out.picture(kFolder + "mask.png", {320, 226}, mask);
     out.picture(kFolder + "tip_btn.png", {124, 108}, keySheet);
-    out.picture(kFolder + "tip_keyboard_text.png", {480, 40}, glyphs);
+    out.picture(kFolder + "tip_keyboard_text.png", {520, 40}, glyphs);
     out.picture(kFolder + "tip_person.png", {30, 30}, personMark);
     // The tax button in each language (the language packs name the picture).
     out.picture(kFolder + "Tax_btn.png", {50, 60}, [](Context& c, Size s) { taxButton(c, s, "TAX"); });

@@ -50,5 +50,8 @@ std::vector<Journey> CalculatorJourneys();
 std::vector<Journey> ToolJourneys();
 std::vector<Journey> BookJourneys();
 std::vector<Journey> TextJourneys();
+// The number formats' run visits these beside Journeys(): screens that show
+// numbers and copies the tour's own screens do not (journeys_numbers.cpp).
+std::vector<Journey> NumberJourneys();
 
 }  // namespace tour

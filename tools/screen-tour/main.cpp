@@ -3,7 +3,8 @@
 // (screen_checks.h), writes a contact sheet per variant and the findings, and
 // fails on a finding the allow-list does not name.
 //
-//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]
+//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
+//   zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
 //   zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --journeys
@@ -12,12 +13,15 @@
 // upright, English, Default-skin screen: both heights, landscape, German,
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
-// every Nth visit. --scripts writes each journey (or each named one) as a
-// `--script` file (journey_scripts.h) and checks nothing; --emptied takes
-// each journey (or each named one) on the 480-point English and the
-// 568-point German screen, deletes every row of the lists it reaches as a
-// user deletes them (list_emptying.h) and checks that each list, emptied,
-// says why (empty-list); --journeys lists the journeys' screens.
+// every Nth visit. --journey keeps only the journeys named. --numbers visits
+// each journey in the three number formats instead and checks only the
+// numbers it shows and copies (number_checks.h). --scripts writes each
+// journey (or each named one) as a `--script` file (journey_scripts.h) and
+// checks nothing; --emptied takes each journey (or each named one) on the
+// 480-point English and the 568-point German screen, deletes every row of the
+// lists it reaches as a user deletes them (list_emptying.h) and checks that
+// each list, emptied, says why (empty-list); --journeys lists the journeys'
+// screens.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,11 +55,15 @@
 #include "journeys.h"
 #include "list_emptying.h"
 #include "list_hint_checks.h"
+#include "number_checks.h"
 #include "screen_checks.h"
 #include "user_checks.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
+#include "ui/accessibility_name.h"
+#include "ui/action_sheet.h"
 #include "ui/drawn_text_log.h"
+#include "ui/pasteboard.h"
 #include "ui/view_controller.h"
 
 namespace {
@@ -384,6 +392,93 @@ std::vector<Record> languageSwitch(const std::string& out) {
     return records;
 }
 
+// ---- the number formats ----
+
+// The controls on screen that copy: one named "Copy" or "Copy ..." (a
+// menu's row, a sheet's button), and every choice of a sheet whose title
+// offers a copy ("Copy Al (Aluminium)"), in paint order.
+void copyControls(ui::View& view, std::vector<ui::View*>& out) {
+    if (view.isHidden() || view.alpha() < 0.05) return;
+    if (auto* sheet = dynamic_cast<ui::ActionSheet*>(&view); sheet && sheet->title().rfind("Copy", 0) == 0) {
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (i != sheet->cancelButtonIndex() && sheet->buttonView(i)) out.push_back(sheet->buttonView(i));
+        return;
+    }
+    // A menu's row names itself by its label, which a tap on it reaches
+    // through to the row.
+    if (const std::string label = ui::SpokenLabel(view); label == "Copy" || label.rfind("Copy ", 0) == 0) {
+        out.push_back(&view);
+        return;
+    }
+    for (const auto& sub : view.subviews()) copyControls(*sub, out);
+}
+
+// The journey in the number format `mode` (the plain look, English, upright
+// on the short screen): every number the screen shows and what Ctrl+C puts
+// on the clipboard, checked; then, on a screen with copy controls, each of
+// them tapped on the screen reached afresh and its copy checked.
+std::vector<Record> numberVisit(int mode, const Journey& j) {
+    std::vector<Record> records;
+    Variant v;
+    v.outputMode = mode;
+    const tour::NumberFormat format = tour::NumberFormatOfMode(mode);
+    const auto add = [&](const std::vector<Finding>& found) {
+        for (const Finding& f : found)
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    };
+    // Opens the journey with the screen drawn (custom views' texts logged);
+    // false, and a record, when the steps fail.
+    const auto reach = [&](tour::TourApp& app) {
+        if (app.launched() && j.open(app)) {
+            app.settle();
+            app.host().snapshot();
+            return true;
+        }
+        records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        return false;
+    };
+    // What the copy put on the clipboard, checked against the numbers the
+    // screen showed before it and shows after it.
+    const auto copied = [&](tour::TourApp& app, std::set<std::string> shown, const std::string& how,
+                            const std::function<void()>& copy) {
+        ui::Pasteboard& board = ui::Pasteboard::general();
+        board.setString("");
+        const long before = board.changeCount();
+        copy();
+        app.settle();
+        app.host().snapshot();
+        for (const std::string& value : tour::ShownValues(app.host().window(), format)) shown.insert(value);
+        if (board.changeCount() != before)
+            add(tour::CopiedNumbersOutOfFormat(board.string().value_or(""), shown, format, how));
+    };
+    size_t controls = 0;
+    {
+        ui::DrawnTextLog drawnTexts;
+        tour::TourApp app(v, j.reminder);
+        if (!reach(app)) return records;
+        add(tour::NumbersOutOfFormat(app.host().window(), format));
+        std::vector<ui::View*> found;
+        copyControls(app.host().window(), found);
+        controls = found.size();
+        if (std::getenv("ZORVEX_TOUR_TRACE"))
+            for (ui::View* c : found) std::fprintf(stderr, "%s: copy control \"%s\"\n", j.screen.c_str(), ui::SpokenLabel(*c).c_str());
+        copied(app, tour::ShownValues(app.host().window(), format), "Ctrl+C",
+               [&] { app.host().pressKey(ui::Key::Copy, ui::kModControl); });
+    }
+    for (size_t k = 0; k < controls; ++k) {
+        ui::DrawnTextLog drawnTexts;
+        tour::TourApp app(v, j.reminder);
+        if (!reach(app)) return records;
+        std::vector<ui::View*> found;
+        copyControls(app.host().window(), found);
+        if (k >= found.size()) break;
+        const std::string how = "copy control \"" + ui::SpokenLabel(*found[k]).substr(0, 40) + "\"";
+        const ui::Point middle = tour::Middle(*found[k]);
+        copied(app, tour::ShownValues(app.host().window(), format), how, [&] { app.host().tap(middle); });
+    }
+    return records;
+}
+
 // The variant's contact sheet from the tiles its visits left, in the
 // table's order.
 void writeSheet(const Variant& v, const std::vector<Journey>& journeys, const std::string& out) {
@@ -486,6 +581,7 @@ bool inJobs(int jobs, Work work) {
 
 int main(int argc, char** argv) {
     bool full = false;
+    bool numbers = false;
     int jobs = 1;
     bool emptied = false;
     std::string only, allowPath, out = "zorvex-screen-tour", scripts;
@@ -501,6 +597,8 @@ int main(int argc, char** argv) {
         };
         if (arg == "--full")
             full = true;
+        else if (arg == "--numbers")
+            numbers = true;
         else if (arg == "--jobs")
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--only")
@@ -521,7 +619,8 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr,
-                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n"
+                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
+                         "       zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
                          "       zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --journeys\n");
@@ -535,25 +634,38 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     // The emptied lists are seen where words and room differ most: English
-    // on the short screen, German on the tall one.
-    const std::vector<Variant> all =
-        emptied ? std::vector<Variant>{Variant{}, Variant{ui::ScreenHeight::Phone568, false, "German"}} : variants(full);
-    const auto& journeys = tour::Journeys();
-    for (const std::string& screen : named)
-        if (std::none_of(journeys.begin(), journeys.end(), [&](const Journey& j) { return j.screen == screen; })) {
-            std::fprintf(stderr, "zorvex-screen-tour: no journey named %s\n", screen.c_str());
-            return 2;
+    // on the short screen, German on the tall one. The number formats' run:
+    // the plain look in each of the three.
+    std::vector<Variant> all = variants(full);
+    if (emptied) all = {Variant{}, Variant{ui::ScreenHeight::Phone568, false, "German"}};
+    if (numbers) {
+        all.clear();
+        for (int mode : {0, 1, 2}) {
+            Variant v;
+            v.outputMode = mode;
+            all.push_back(v);
         }
+    }
+    // The number formats' run visits its own screens too.
+    std::vector<Journey> journeys = tour::Journeys();
+    if (numbers)
+        for (Journey& j : tour::NumberJourneys()) journeys.push_back(std::move(j));
+    const auto picked = [&](const Journey& j) {
+        return (only.empty() || j.screen.find(only) != std::string::npos) &&
+               (named.empty() || std::find(named.begin(), named.end(), j.screen) != named.end());
+    };
 
     // Every visit, shared out evenly: job N takes every Nth. Each job
     // writes its records and visit count to a file of its own.
     std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t r = 0; r < journeys.size(); ++r) {
-            const std::string& screen = journeys[r].screen;
-            const bool chosen = emptied ? named.empty() || std::find(named.begin(), named.end(), screen) != named.end()
-                                        : visits(journeys[r], all[i], full);
-            if (chosen && (only.empty() || screen.find(only) != std::string::npos)) plan.push_back({i, r});
+        for (size_t r = 0; r < journeys.size(); ++r)
+            if ((emptied || numbers || visits(journeys[r], all[i], full)) && picked(journeys[r])) plan.push_back({i, r});
+    // A journey named that the table does not have is a mistake, not a pass.
+    for (const std::string& name : named)
+        if (std::none_of(journeys.begin(), journeys.end(), [&](const Journey& j) { return j.screen == name; })) {
+            std::fprintf(stderr, "zorvex-screen-tour: no journey \"%s\"\n", name.c_str());
+            return 2;
         }
     // The word lists load once here, before the jobs fork, and are shared.
     if (!emptied) tour::LoadBreakPoints();
@@ -572,16 +684,24 @@ int main(int argc, char** argv) {
         }
         for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
             ++visitCount;
+            if (numbers) {
+                for (const Record& r : numberVisit(all[plan[k].first].outputMode, journeys[plan[k].second]))
+                    text += r.line() + "\n";
+                continue;
+            }
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
                 text += r.line() + "\n";
             for (const Record& r : keysInFront(all[plan[k].first], journeys[plan[k].second])) text += r.line() + "\n";
         }
-        // The fractional scales' sample, shared out as the visits are.
+        // The fractional scales' sample, shared out as the visits are, and
+        // the language switch: a part of the whole tour, not of a run of
+        // named journeys nor of the number formats' run.
+        const bool whole = !numbers && named.empty();
         size_t sample = 0;
         for (const char* screen : kScaleSample)
             for (double scale : kFractionalScales) {
                 const size_t k = sample++;
-                if (k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
+                if (!whole || k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
                 if (!only.empty() && std::string(screen).find(only) == std::string::npos) continue;
                 for (const Journey& j : journeys)
                     if (j.screen == screen) {
@@ -590,7 +710,7 @@ int main(int argc, char** argv) {
                     }
             }
         // "--only language" runs the switch alone.
-        if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
+        if (whole && job == 0 && std::string("language switch").find(only) != std::string::npos) {
             visitCount += 2;
             for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }

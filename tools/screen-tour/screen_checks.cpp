@@ -529,6 +529,9 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::DrawnUnlike: return "drawn-unlike";
     case FindingKind::EmptyList: return "empty-list";
     case FindingKind::BackCovered: return "back-covered";
+    case FindingKind::NumberFormat: return "number-format";
+    case FindingKind::CopyFormat: return "copy-format";
+    case FindingKind::CopyUnshown: return "copy-unshown";
     }
     return "?";
 }

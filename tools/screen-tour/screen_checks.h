@@ -66,6 +66,10 @@ enum class FindingKind {
     // Found by list_hint_checks.h and back_control_checks.h.
     EmptyList,       // a list with no rows and no text over it that says why
     BackCovered,     // a view over a bar's way back or title while the bar is in front
+    // Found by number_checks.h: numbers shown and copied in the number format.
+    NumberFormat,    // a shown number (or a decimal key's face) the format does not write so
+    CopyFormat,      // a copied number with another decimal mark or with group marks
+    CopyUnshown,     // a copy of one number the screen shows nowhere
 };
 
 const char* FindingKindName(FindingKind kind);

@@ -13,13 +13,15 @@ const char kCalcUsage[] =
     "                   [--notation normal|sci|fix] [--fix N] [--digits N] [--list v1;v2;...]\n"
     "                   [--standard | --rpn | --fx VAR --at X | --matrix | --latex | --roots]\n"
     "                   [--set NAME=[[1,2],[3,4]]] [EXPR ...]\n"
+    "       zorvex-calc --names\n"
     "Evaluates each EXPR, or each line of standard input, and prints one result line each.\n"
     "--standard, --rpn: each line is key words for the standard or RPN engine (the RPN\n"
     "stack is printed bottom first, then a blank line); --fx VAR --at X: each line is\n"
     "a function of VAR evaluated at X.\n"
     "--matrix: each line is a matrix expression over the registers that --set fills\n"
     "(a matrix result is printed one row per line); --latex: each line's LaTeX text;\n"
-    "--roots: each line is blank-separated coefficients, highest power first.\n";
+    "--roots: each line is blank-separated coefficients, highest power first.\n"
+    "--names: prints every name of the engine's keyword tables, one a line.\n";
 
 namespace {
 
@@ -51,6 +53,10 @@ bool ParseCalcOptions(int argc, char** argv, CalcOptions* options, std::string* 
         const std::string option = argv[k];
         if (option.rfind("--", 0) != 0 || option == "--") {
             options->expressions.emplace_back(argv[k]);
+            continue;
+        }
+        if (option == "--names") {
+            options->printNames = true;
             continue;
         }
         if (ParseKeyModeOption(option, argc, argv, &k, options, error)) {

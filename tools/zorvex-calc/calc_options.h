@@ -28,6 +28,7 @@ struct CalcOptions {
     bool hasAt = false;
     // --set NAME=VALUE, in order: register name and value text.
     std::vector<std::pair<std::string, std::string>> registerSettings;
+    bool printNames = false;  // --names: the engine's keyword tables, nothing evaluated
 };
 
 // Parses argv; on a bad option returns false with a message in *error.

@@ -7,6 +7,7 @@
 
 #include "calc_list.h"
 #include "calc_options.h"
+#include "engine/special_functions.h"
 #include "engine/zorvex_core.h"
 #include "key_modes.h"
 #include "keyboard/led/engine_text.h"
@@ -26,11 +27,22 @@ void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions
     }
     // Read as the calculator pages read a typed line (a sign after an
     // operator, a percent of a sum, products side by side, the shown signs).
-    const std::string text = ConvertExpressionToEngineText(line, kLEDEngineText);
+    const std::string text = ConvertExpressionToEngineText(line, LEDEngineText(options.radix));
     engine.ClearError();
     const REG result = engine.Calculate(text.c_str(), 0, options.radix);
     const ComplexQ value{result.dblVal, result.imgVal};
     std::cout << ResultText(engine, value, options) << '\n';
+}
+
+// Every name of the engine's keyword tables: the functions and operators
+// of the expression and key engines, the special functions, the words the
+// tokenizer takes and the matrix operators.
+void PrintEngineNames() {
+    for (const QFunctionEntry& row : QFunctionTable) std::cout << row.name << '\n';
+    for (const ComplexFunctionEntry& row : ComplexFunctionTable) std::cout << row.name << '\n';
+    for (const char* name : SpecialFunctionNames) std::cout << name << '\n';
+    for (const char* name : TokenizerWords) std::cout << name << '\n';
+    for (const MatrixOperatorEntry& row : MatrixOperatorTable) std::cout << row.name << '\n';
 }
 
 }  // namespace
@@ -41,6 +53,10 @@ int main(int argc, char** argv) {
     if (!ParseCalcOptions(argc, argv, &options, &error)) {
         std::cerr << "zorvex-calc: " << error << '\n' << kCalcUsage;
         return 2;
+    }
+    if (options.printNames) {
+        PrintEngineNames();
+        return 0;
     }
     auto engine = std::make_unique<ZorvexCore>();
     engine->m_nWordSize = options.wordSize;

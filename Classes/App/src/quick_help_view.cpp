@@ -17,6 +17,31 @@ std::string helpFolder() {
     return ResourcePath + "/" + LanguageManager::shared().getText("kHelpFolder", "HelpAndFeedback", "Help") + "/";
 }
 
+// The pages' prose says what the display shows ("gives 0.5"): a number's
+// decimal mark there (a point or comma between digits, not before a group
+// of three) is written as the number format writes it. What is typed
+// (<code>) stays as typed: a point is the decimal mark in every format.
+std::string withDecimalMarksInProse(const std::string& html, char decimal) {
+    std::string out = html;
+    const auto digit = [&](size_t i) { return i < out.size() && out[i] >= '0' && out[i] <= '9'; };
+    bool inTag = false;
+    int inCode = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '<') {
+            inTag = true;
+            if (out.compare(i, 5, "<code") == 0) ++inCode;
+            else if (out.compare(i, 6, "</code") == 0 && inCode > 0) --inCode;
+        } else if (out[i] == '>') {
+            inTag = false;
+        } else if (!inTag && inCode == 0 && (out[i] == '.' || out[i] == ',') && i > 0 && digit(i - 1) && digit(i + 1)) {
+            size_t n = 0;
+            while (digit(i + 1 + n)) ++n;
+            if (n != 3) out[i] = decimal;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int ZR_QuickHelp::inputModeFor(int moduleId) {
@@ -58,7 +83,9 @@ ZR_QuickHelp::ZR_QuickHelp(const ui::Rect& frame, int moduleId) : ui::View(frame
     webView_->setBackgroundColor(ui::Color::clear());
     addSubview(webView_);
     if (!helpFile_.empty())
-        webView_->loadHTMLString(foundation::readFileText(helpFile_).value_or(""), services::fileUrlFromPath(helpFile_));
+        webView_->loadHTMLString(withDecimalMarksInProse(foundation::readFileText(helpFile_).value_or(""),
+                                                         WithDecimalMarkInForce("0.0")[1]),
+                                 services::fileUrlFromPath(helpFile_));
 }
 
 void ZR_QuickHelp::draw(gfx::Context& ctx, const ui::Rect&) {

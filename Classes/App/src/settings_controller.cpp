@@ -218,6 +218,7 @@ void ZRSettingsController::sliderAction2(const ui::Slider& sender) {
 void ZRSettingsController::changeOutputMode(const ui::SegmentedControl& sender) {
     const int index = sender.selectedSegmentIndex();
     keep(kSetting_OutputMode, index == 0 ? 0 : index == 1 ? 1 : 2);
+    foundation::NotificationCenter::defaultCenter().post(kNumberFormatDidChangeNotification);
 }
 
 void ZRSettingsController::changeFraction(const ui::SegmentedControl& sender) {

@@ -16,6 +16,7 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
+#include "shell/number_text.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/settings_store.h"
@@ -313,7 +314,8 @@ bool ZRDateCalculatorController::keyDown(const ui::KeyPress& key) {
         else if (selectedTab() == kTabAddSubtract && m_pAddSubtrackViewCtrl)
             answer = m_pAddSubtrackViewCtrl->answer();
         if (!answer.empty()) {
-            ui::Pasteboard::general().setString(answer);
+            // By the rule of every copy: the numbers without group marks.
+            ui::Pasteboard::general().setString(CopiedText(answer, OutputModeInForce()));
             return true;
         }
     }

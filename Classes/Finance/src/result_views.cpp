@@ -28,13 +28,35 @@ int outputModeNow() {
 
 std::string text(const char* key) { return LanguageManager::shared().getText(key, "Finance"); }
 
-// "text number": the number with the output mode's separators.
-std::string summaryLine(const char* key, double value, int digits, int mode) {
-    return text(key) + " " + stringByAddingSeperator(finance::FixedText(value, digits), mode, SettingCode::kBaseDecimal);
+// An amount as the screens show it: `digits` decimals, with the output
+// mode's separators.
+std::string shown(double value, int digits, int mode) {
+    return stringByAddingSeperator(finance::FixedText(value, digits), mode, SettingCode::kBaseDecimal);
 }
 
-// "text number" with a plain number, as the mail lists it.
-std::string plain(double value) { return finance::FixedText(value, 2); }
+// "text number": the number as the screen shows it.
+std::string summaryLine(const char* key, double value, int digits, int mode) {
+    return text(key) + " " + shown(value, digits, mode);
+}
+
+// The result screen's summary as the mail lists it, a line each.
+std::string mailLines(const std::array<std::string, 5>& summary) {
+    std::string out;
+    for (const std::string& line : summary)
+        if (!line.empty()) out += (out.empty() ? "" : " <br>") + line;
+    return out;
+}
+
+// A count (periods, years) as typed: a whole one without decimals ("12"),
+// any other with the decimals it needs, in the output mode's marks.
+std::string countText(double value, int mode) {
+    std::string digits = finance::FixedText(value, 6);
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    return stringByAddingSeperator(digits, mode, SettingCode::kBaseDecimal);
+}
 
 // A table's column titles in the current language.
 finance::ColumnTexts columnTitles(const std::array<LanguageText, 5>& keys, const finance::ColumnTexts& english) {
@@ -204,7 +226,8 @@ std::string ScheduleResultView::copiedText() {
     for (const finance::ScheduleRowTexts& row : rows_)
         out += columns(shownRow(row.table),
                        [mode](const std::string& t) { return stringByAddingSeperator(t, mode, SettingCode::kBaseDecimal); });
-    return out;
+    // As shown, by the rule of every copy: no group marks.
+    return CopiedText(out, mode);
 }
 
 std::string ScheduleResultView::mailBody() {
@@ -257,23 +280,22 @@ void LoanResultView::buildSchedule(int mode) {
                     : std::string()};
 }
 
+// The mail writes its numbers as the screens show them, in the number
+// format in force: amounts with two decimals, counts as whole numbers.
 std::string LoanResultView::mailSummary() {
+    const int mode = outputModeNow();
     CLoanCalculate loan;
     loan.Calculate(m_dbLA, m_dbAIR, m_dbPPY, m_dbNPER, m_dbPMT);
-    std::string s = text("kZR_Finance_LOAN_Amount") + ": " + plain(m_dbLA) + " <br>" + text("kZR_Finance_LOAN_Rate") +
-                    "(%): " + plain(m_dbAIR) + " <br>" + text("kZR_Finance_LOAN_PeriodsYear") + ": " + plain(m_dbPPY) +
-                    " <br>" + text("kZR_Finance_LOAN_TotalNumber") + ": " + plain(m_dbNPER);
+    std::string s = text("kZR_Finance_LOAN_Amount") + ": " + shown(m_dbLA, 2, mode) + " <br>" +
+                    text("kZR_Finance_LOAN_Rate") + "(%): " + shown(m_dbAIR, 2, mode) + " <br>" +
+                    text("kZR_Finance_LOAN_PeriodsYear") + ": " + countText(m_dbPPY, mode) + " <br>" +
+                    text("kZR_Finance_LOAN_TotalNumber") + ": " + countText(m_dbNPER, mode);
     // A payment left to be computed is no input of the user's: the mail
     // names the payment once, with its computed amount.
-    if (m_dbPMT != CLoanCalculate::kComputePayment) s += " <br>" + text("kZR_Finance_LOAN_Paymentper") + " " + plain(m_dbPMT);
-    // The rate per period with the four decimals the screen shows.
-    s += "<br>" + text("kZR_Finance_LOAN_Interestrate") + " " + finance::FixedText(loan.GetRatePerPeriod(), 4) + " <br>" +
-         text("kZR_Finance_LOAN_Paymentper") + " " + plain(loan.GetPayment()) + " <br>" +
-         text("kZR_Finance_LOAN_TotalPayments") + " " + plain(loan.GetTotalPayments()) + " <br>" +
-         text("kZR_Finance_LOAN_TotalInterest") + " " + plain(loan.GetTotalInterest());
-    if (loan.GetRemainingBalance() != 0)
-        s += " <br>" + text("kZR_Finance_LOAN_Unpaid") + " " + plain(loan.GetRemainingBalance());
-    return s + "<br><br>";
+    if (m_dbPMT != CLoanCalculate::kComputePayment)
+        s += " <br>" + text("kZR_Finance_LOAN_Paymentper") + " " + shown(m_dbPMT, 2, mode);
+    // The summary's lines as the result screen shows them.
+    return s + "<br>" + mailLines(summary_) + "<br><br>";
 }
 
 // ---------------------------------------------------------------- mortgage
@@ -314,14 +336,9 @@ void MortResultView::buildSchedule(int mode) {
 }
 
 std::string MortResultView::mailSummary() {
-    CMortgageCalculate mortgage;
-    mortgage.Calculate(m_dbMA, m_dbAIR, m_dbLIY);
-    std::string s = text("kZR_Finance_MORT_Amount") + ": " + plain(m_dbMA) + " <br>" +
-                    text("kZR_Finance_MORT_InterestRate") + ": " + plain(m_dbAIR) + " <br>" +
-                    text("kZR_Finance_MORT_Length") + ": " + plain(m_dbLIY);
-    s += "<br>" + text("kZR_Finance_MORT_Monthlypayment") + " " + plain(mortgage.GetMonthlyPayment()) + " <br>" +
-         text("kZR_Finance_MORT_Avgmonthly") + " " + plain(mortgage.GetAverageMonthlyInterest()) + " <br>" +
-         text("kZR_Finance_MORT_TotalPayments") + " " + plain(mortgage.GetTotalPayments()) + " <br>" +
-         text("kZR_Finance_MORT_TotalInterest") + " " + plain(mortgage.GetTotalInterest());
-    return s + "<br><br>";
+    const int mode = outputModeNow();
+    std::string s = text("kZR_Finance_MORT_Amount") + ": " + shown(m_dbMA, 2, mode) + " <br>" +
+                    text("kZR_Finance_MORT_InterestRate") + ": " + shown(m_dbAIR, 2, mode) + " <br>" +
+                    text("kZR_Finance_MORT_Length") + ": " + countText(m_dbLIY, mode);
+    return s + "<br>" + mailLines(summary_) + "<br><br>";
 }

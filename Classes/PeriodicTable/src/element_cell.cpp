@@ -41,7 +41,7 @@ void ZRPTElementCellButton::initViews() {
     lbSecondElementProperty_->setMinimumFontSize(6.5);
     lbSecondElementProperty_->setTextColor(ui::Color::black());
     lbSecondElementProperty_->setBackgroundColor(ui::Color::clear());
-    lbSecondElementProperty_->setText(dictElementInfo_.getString("atomicWeight"));
+    lbSecondElementProperty_->setText(ShownDataWord(dictElementInfo_.getString("atomicWeight")));
     addSubview(lbSecondElementProperty_);
 }
 
@@ -88,7 +88,7 @@ void ZRPTElementCellButton::setColorIndex(std::optional<int> index) {
 void ZRPTElementCellButton::updateColorCategoryOption(std::string_view colorCategoryKey) {
     const PropertyLine rule = ColorRuleForElement(dictElementInfo_, colorCategoryKey);
     if (rule.colorIndex) setColorIndex(rule.colorIndex);
-    if (lbSecondElementProperty_) lbSecondElementProperty_->setText(DataWord(rule.line));
+    if (lbSecondElementProperty_) lbSecondElementProperty_->setText(ShownDataWord(rule.line));
 }
 
 void ZRPTElementCellButton::updateTemperatureOption(int) {

@@ -64,7 +64,7 @@ std::string ZRPTElementDetailInfoViewController::propertyValue(const ElementDict
     if (key.empty())
         return element.get("group").toString() + ", " + element.get("period").toString() + ", " + element.getString("block");
     if (IsTemperatureCategory(key)) return DataWord(TemperatureText(element.getString(key)));
-    return WithDecimalMarkInForce(DataWord(element.getString(key)));
+    return ShownDataWord(element.getString(key));
 }
 
 unsigned ZRPTElementDetailInfoViewController::supportedInterfaceOrientations() const {

@@ -57,7 +57,7 @@ void ZRPTElementInfoPopoverController::loadView() {
     lbNumber_->setText(std::to_string(dictElement_.getInt("atomicNumber")));
     lbSymbol_->setText(dictElement_.getString("symbol"));
     lbName_->setText(ElementName(dictElement_));
-    lbOption_->setText(WithDecimalMarkInForce(dictElement_.getString("atomicWeight")));
+    lbOption_->setText(ShownDataWord(dictElement_.getString("atomicWeight")));
 
     btnMore_ = ui::Button::create(ui::ButtonType::Custom, {0, 5 * r, w, r});
     btnMore_->setImage(PeriodicImage("detail_btn.png"), ui::kControlStateNormal);
@@ -81,7 +81,7 @@ void ZRPTElementInfoPopoverController::setElementInfo(const std::optional<Elemen
 void ZRPTElementInfoPopoverController::updateOptionColorCategoryChanged() {
     // The line may be a number (the weight under the category colours): it
     // takes the decimal mark in force, as the detail page's values do.
-    if (lbOption_) lbOption_->setText(WithDecimalMarkInForce(DataWord(ColorRuleForElement(dictElement_).line)));
+    if (lbOption_) lbOption_->setText(ShownDataWord(ColorRuleForElement(dictElement_).line));
 }
 
 void ZRPTElementInfoPopoverController::updateOptionTemperatureChanged() {

@@ -11,6 +11,7 @@
 #include "periodic/table_options.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
+#include "shell/number_text.h"
 #include "shell/settings_store.h"
 #include "ui/button.h"
 #include "periodic/periodic_words.h"
@@ -207,7 +208,7 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
         const std::string value = IsTemperatureCategory(property.key) ? TemperatureText(element->getString(property.key))
                                                                       : element->getString(property.key);
         sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " +
-                                  WithDecimalMarkInForce(DataWord(value)));
+                                  ShownDataWord(value));
     }
     sheet->setTag(static_cast<int>(*n - 1));
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
@@ -231,8 +232,11 @@ std::string ZRPeriodicTableMainViewController::copyText(const ElementDictionary&
     if (button < 1 || button > static_cast<int>(kCopyProperties.size())) return {};
     const std::string key = kCopyProperties[static_cast<std::size_t>(button - 1)].key;
     const std::string value = element.getString(key);
-    if (IsTemperatureCategory(key)) return TemperatureNumberText(value);
-    return TextBeforeFirstBlank(value);
+    // The number as the sheet shows it (the decimal mark in force), by the
+    // rule of every copy.
+    const std::string shown = IsTemperatureCategory(key) ? TemperatureNumberText(value)
+                                                         : WithDecimalMarkInForce(TextBeforeFirstBlank(value));
+    return CopiedText(shown, OutputModeInForce());
 }
 
 void ZRPeriodicTableMainViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int index) {

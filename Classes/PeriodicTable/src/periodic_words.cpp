@@ -1,6 +1,7 @@
 #include "periodic/periodic_words.h"
 
 #include "shell/language_manager.h"
+#include "shell/settings_store.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ std::string DataWord(std::string_view english) {
         return std::string(english.substr(0, 1)) + texts.getText("kTextPT_BlockSuffix", "Periodic Table", kBlock);
     return std::string(english);
 }
+
+std::string ShownDataWord(std::string_view english) { return WithDecimalMarkInForce(DataWord(english)); }
 
 std::string ElementName(const foundation::Dictionary& element) {
     const std::string english = element.getString("name");

@@ -7,6 +7,7 @@
 #include "foundation/image.h"
 #include "foundation/utf8.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/led/clipboard_text.h"
 #include "modules/module_controller.h"
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
@@ -16,6 +17,7 @@
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/image_loading.h"
+#include "ui/pasteboard.h"
 
 namespace {
 
@@ -86,6 +88,9 @@ ZRTipCalcView::ZRTipCalcView(const ui::Rect& frame) : ui::ImageView(frame) {
     initViews();
     settingsObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         this, kNotifyUpdateLEDSettingChanged, [this](const foundation::Notification&) { updateSettingChanges(); });
+    // The point key shows the format's mark as the format is chosen.
+    formatObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        this, kNumberFormatDidChangeNotification, [this](const foundation::Notification&) { showKeyFaces(); });
 }
 
 std::string ZRTipCalcView::fixTextDisplay(const std::string& text) {
@@ -225,22 +230,12 @@ void ZRTipCalcView::initButtons() {
         keyPressed_[static_cast<size_t>(column)] =
             sheet ? ui::imageFrom(sheet->croppedImage({w * column, h, w, h})) : ui::Image();
     }
-    const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{480, 40};
-    const double gw = static_cast<int>(glyphSheet.width / 12);
-    static constexpr int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11};
-    // The glyphs' faces: each key is named by the face its picture shows,
-    // for a screen reader, a script and the dump.
-    static constexpr const char* kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "C"};
     for (int i = 0; i < 12; ++i) {
         const int column = i == 11 ? 1 : 0;
         auto key = ui::Button::create(ui::ButtonType::Custom, {w * (i % 3) + 2, h * (i / 3) + 5, w, h});
         key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateNormal);
         key->setBackgroundImage(keyNormal_[static_cast<size_t>(column)], ui::kControlStateHighlighted);
-        if (glyphs)
-            key->setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
-                          ui::kControlStateNormal);
         key->setAdjustsImageWhenHighlighted(false);
-        ui::SetAccessibilityName(*key, kFaces[i]);
         key->addTarget(this, [this, i](ui::Control&, const ui::Event*) {
             if (typingNote_) typingNote_->end();  // a finger on the pad goes on from what it sees
             if (KeySoundOn) PlayKeyClickSound();
@@ -252,6 +247,28 @@ void ZRTipCalcView::initButtons() {
                        ui::kControlEventTouchDragOutside | ui::kControlEventTouchDragExit | ui::kControlEventTouchCancel);
         m_pBottomView->addSubview(key);
         keys_[static_cast<size_t>(i)] = key;
+    }
+    showKeyFaces();
+}
+
+void ZRTipCalcView::showKeyFaces() {
+    const auto glyphs = foundation::Image::resourceImageNamed("images/TipCalc/tip_keyboard_text.png");
+    const ui::Size glyphSheet = glyphs ? ui::imageFrom(*glyphs).size() : ui::Size{520, 40};
+    const double gw = static_cast<int>(glyphSheet.width / 13);
+    // The point key shows the mark it types: the number format's decimal
+    // mark (a comma in Europa and France).
+    char decimal = '.', group = ',';
+    const bool comma = OutputModeSeparators(outputMode(), &decimal, &group) && decimal == ',';
+    const int kGlyphCell[12] = {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, comma ? 12 : 10, 11};
+    // Each key is named by the face its picture shows, for a screen
+    // reader, a script and the dump.
+    const char* const kFaces[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", comma ? "," : ".", "C"};
+    for (int i = 0; i < 12; ++i) {
+        ui::Button& key = *keys_[static_cast<size_t>(i)];
+        if (glyphs)
+            key.setImage(ui::imageFrom(glyphs->croppedImage({gw * kGlyphCell[i], 0, gw, glyphSheet.height})),
+                         ui::kControlStateNormal);
+        ui::SetAccessibilityName(key, kFaces[i]);
     }
 }
 
@@ -368,8 +385,56 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
     }
 }
 
+void ZRTipCalcView::paste() {
+    const int mode = outputMode();
+    const std::string pasted = ui::Pasteboard::general().string().value_or(std::string());
+    // Read as every page reads a paste: the number format's marks, and a
+    // point or comma that cannot part digits in threes as the decimal mark.
+    const std::string read = PastedCalculatorText(pasted, mode);
+    const std::string unsignedPart = read.rfind('-', 0) == 0 ? read.substr(1) : read;
+    const bool number = unsignedPart.find_first_of("0123456789") != std::string::npos &&
+                        unsignedPart.find_first_not_of("0123456789.") == std::string::npos &&
+                        std::count(unsignedPart.begin(), unsignedPart.end(), '.') <= 1;
+    const auto refuse = [&](bool isNumber) {
+        PlayErrorSound();
+        typingNote().note(PasteRefusalWords(pasted, isNumber));
+    };
+    if (!number) return refuse(false);
+    // An amount has no sign.
+    if (unsignedPart != read) return refuse(true);
+    // Entered as its keys would type it into the amount the keys type
+    // into; what the amount cannot hold (a third decimal, too many digits)
+    // leaves it as it was.
+    const bool dialog = taxDialogShown();
+    ui::Label* target = dialog ? m_pTaxViewCtrl->rateLabel() : m_pBillAmountValue.get();
+    const std::string before = target->text();
+    for (int i = 0; i < 12; ++i)
+        if (tipcalc::kTipPadCodes[i] == tipcalc::kTipKeyClear) pressButton(i);
+    for (char c : read) pressButton(padIndexOfTypedCharacter(c, mode));
+    if (std::strtod(stringByRemovingSeperator(target->text(), mode).c_str(), nullptr) == std::strtod(read.c_str(), nullptr))
+        return;
+    target->setText(before);
+    if (!dialog) {
+        const std::string plain = stringByRemovingSeperator(before, mode);
+        keepBill(plain);
+        setBillAmount(std::atof(plain.c_str()));
+    }
+    refuse(true);
+}
+
 bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     if (typingNote_) typingNote_->endNote();
+    // A paste waits behind a refused key, as the typed keys do.
+    if (key.key == ui::Key::Paste) {
+        if (isHoldingTypedKeys()) {
+            PlayErrorSound();
+            typingNote().refuse(typingNote().reason(), LanguageManager::shared().getText(
+                                                           "kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        } else {
+            paste();
+        }
+        return true;
+    }
     // Backspace takes back a refused key (it was never entered); Escape
     // clears as well. Delete, the pad's clear too, waits behind the
     // refused key as the typed keys do.

@@ -30,5 +30,10 @@ extern const QFunctionEntry QFunctionTable[kQFunctionRows];
 extern const ComplexFunctionEntry ComplexFunctionTable[kComplexFunctionRows];
 extern const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows];
 
+// The words the tokenizer takes besides numbers, register names and the
+// variable name, in upper case (INV twice).
+constexpr int kTokenizerWordCount = 53;
+extern const char* const TokenizerWords[kTokenizerWordCount];
+
 // The percent-change operator: the increment sign U+2206 in UTF-8, then "%".
 inline constexpr char kPercentChangeName[] = "\xE2\x88\x86%";

@@ -133,6 +133,8 @@ public:
     ComplexQ ComplexDivQ(ComplexQ a, ComplexQ b);  // a / b
     ComplexQ ComplexPowQ(ComplexQ a, ComplexQ b);  // a ^ b
     ComplexQ ComplexReciprocalQ(ComplexQ z);
+    // radicand ^ (1 / degree); a degree of 0 is the division error.
+    ComplexQ RootQ(ComplexQ radicand, ComplexQ degree);
     ComplexQ ComplexLogQ(ComplexQ z);
     ComplexQ ComplexAbsQ(ComplexQ z);
     ComplexQ ComplexSinQ(ComplexQ z);

@@ -91,6 +91,11 @@ public:
     // says elsewhere gives its own (the finance forms' clear key empties one
     // box).
     virtual std::string faceWordForKey(ZRKeyboard* keyboard, int keyCode);
+    // The decimal mark the pad's decimal key types, which its face shows:
+    // by default the number format's (a comma in Europa and France). A page
+    // that writes a point in every format (the statistics data editor) says
+    // so.
+    virtual char decimalMarkOnPad(ZRKeyboard* keyboard);
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight
@@ -311,6 +316,13 @@ private:
     KeyboardInfo keyboardInfo_{};
     std::map<int, std::vector<std::shared_ptr<ui::View>>> reusableKeyViews_;
     foundation::ObserverToken languageObserver_;  // a switch of language lays the word faces out again
+    // A change of the number format lays the decimal key's face out again.
+    foundation::ObserverToken formatObserver_;
+    char laidOutDecimalMark_ = '.';
+    char decimalMarkOnPad();
+    // The decimal key's face with a comma, made from its pictured point.
+    ui::Image commaFace(const KeyInfo& key);
+    std::map<std::string, ui::Image> commaFaces_;
     std::vector<std::shared_ptr<ui::View>> keyViews_;
     bool bShiftMode_ = false;
     ZRKeyboardDelegate* delegate_ = nullptr;

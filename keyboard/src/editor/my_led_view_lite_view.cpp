@@ -363,11 +363,14 @@ void MyLedViewLite::copySelection() {
         else if (c == u'\u2212') out += u'-';
         else out += c;
     }
-    std::replace(out.begin(), out.end(), u'\u00B8', u'.');
-    std::replace(out.begin(), out.end(), u',', u'.');
+    // Written with the decimal mark the field shows, as every copy is; it
+    // stands for the text with a point.
+    std::u16string value = out;
+    std::replace(value.begin(), value.end(), u'\u00B8', u'.');
+    std::replace(out.begin(), out.end(), u'\u00B8', shownCharacter(u'\u00B8'));
     const std::string written = EditorUtf8(out);
     ui::Pasteboard::general().setString(written);
-    RememberCopiedText(written, written);
+    RememberCopiedText(written, EditorUtf8(value));
 }
 
 void MyLedViewLite::pasteToSelection() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keyboard/led/led_texts.h"
+#include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "ui/pasteboard.h"
 
@@ -145,11 +146,26 @@ std::string ReadNumberMarks(std::string_view text, int outputMode) {
 void CopyCalculatorText(std::string_view value, int outputMode, int radix) {
     char decimal = '.', group = ',';
     OutputModeSeparators(outputMode, &decimal, &group);
-    std::string written(value);
-    for (char& c : written)
+    std::string shown(value);
+    for (char& c : shown)
         if (c == '.') c = decimal;
+    const std::string written = CopiedText(shown, outputMode);
     ui::Pasteboard::general().setString(written);
     lastCopy() = {written, std::string(value), radix};
+}
+
+void CopyShownText(std::string_view shown, int outputMode, int radix) {
+    const std::string written = CopiedText(shown, outputMode);
+    if (written.empty()) return;
+    // The value: the decimal mark a point again, where the numbers of a
+    // decimal page have one.
+    char decimal = '.', group = ',';
+    OutputModeSeparators(outputMode, &decimal, &group);
+    std::string value = written;
+    for (size_t i = 1; radix == 10 && i + 1 < value.size(); ++i)
+        if (value[i] == decimal && isAsciiDigit(value[i - 1]) && isAsciiDigit(value[i + 1])) value[i] = '.';
+    ui::Pasteboard::general().setString(written);
+    lastCopy() = {written, value, radix};
 }
 
 void RememberCopiedText(std::string_view written, std::string_view value) {
@@ -336,4 +352,15 @@ std::string PastedWordsText(std::string_view pasted, int outputMode, std::string
     if (auto own = ownCopy(pasted)) return *own;
     const PastedNumber read = hexMarksEntered(ReadNumberMarksByWord(pasted, outputMode, separators), PasteTarget{});
     return read.refusal.empty() ? read.text : ReadNumberMarksByWord(pasted, outputMode, separators);
+}
+
+std::string PasteRefusalWords(std::string_view pasted, bool number) {
+    std::string words = number ? LanguageManager::shared().getText(
+                                     "kTyped_PasteNoRoom", "Keyboard", "\u201C%@\u201D does not fit in this box: nothing was pasted")
+                               : LanguageManager::shared().getText("kTyped_PasteNoNumber", "Keyboard",
+                                                                   "\u201C%@\u201D is no number: nothing was pasted");
+    pasted = withoutBlanksAround(pasted);
+    const std::string named = pasted.size() > 24 ? std::string(pasted.substr(0, 23)) + "\u2026" : std::string(pasted);
+    if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, named);
+    return words;
 }

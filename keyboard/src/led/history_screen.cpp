@@ -8,14 +8,15 @@
 #include "foundation/image.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
+#include "keyboard/led/clipboard_text.h"
 #include "keyboard/led/led_host_hooks.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
+#include "shell/setting_codes.h"
 #include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
-#include "ui/pasteboard.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -45,6 +46,11 @@ std::string fittedResult(const foundation::Dictionary& record, int length) {
     const int base = static_cast<int>(record.getInt("DictHistoryItem_BaseDigit", 148));
     const std::string fitted = stringByStandardizingZorvexResultToFitLength(stringByRemovingSeperator(result, mode), length);
     return expressionStringByAddingSeperator(fitted, mode, base);
+}
+
+// The digits a row shows of a result: the display's length.
+int shownResultLength() {
+    return SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
 }
 
 }  // namespace
@@ -317,6 +323,21 @@ std::string UIHistoryCalcViewController::plainExpression(int row) const {
                                      static_cast<int>(r->getInt("DictHistoryItem_OutputMode", 1)));
 }
 
+void UIHistoryCalcViewController::copyShown(int row, bool result) const {
+    const auto* r = record(row);
+    if (!r) return;
+    // As the row shows it (its result fitted to the display's length), by
+    // the rule of every copy.
+    const std::string shown =
+        result ? fittedResult(*r, shownResultLength()) : withoutTrailingEquals(r->getString("DictHistoryItem_Expression"));
+    const int base = static_cast<int>(r->getInt("DictHistoryItem_BaseDigit", SettingCode::kBaseDecimal));
+    const int radix = base == SettingCode::kBaseHexadecimal ? 16
+                      : base == SettingCode::kBaseOctal     ? 8
+                      : base == SettingCode::kBaseBinary    ? 2
+                                                            : 10;
+    CopyShownText(shown, static_cast<int>(r->getInt("DictHistoryItem_OutputMode", 1)), radix);
+}
+
 std::string UIHistoryCalcViewController::plainResult(int row) const {
     const auto* r = record(row);
     if (!r) return {};
@@ -357,8 +378,7 @@ std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtInde
         }
     cell->timestampLabel()->setText(stamp);
     cell->expressionLabel()->setText(r ? r->getString("DictHistoryItem_Expression") : std::string());
-    const int length = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_MaxLengthOfScientificResult, 20)) : 20;
-    cell->resultLabel()->setText(r ? fittedResult(*r, length) : std::string());
+    cell->resultLabel()->setText(r ? fittedResult(*r, shownResultLength()) : std::string());
     cell->setCheck(path.row < static_cast<int>(m_pArrSelStatus.size()) && m_pArrSelStatus[static_cast<size_t>(path.row)]);
     return cell;
 }
@@ -441,7 +461,6 @@ void UIHistoryCalcViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, i
 
 void UIHistoryCalcViewController::actionSheetChoice(int index) {
     const int row = m_nsSelIdx;
-    ui::Pasteboard& board = ui::Pasteboard::general();
     if (m_iMode == kHistory) {
         switch (index) {
             case 0:
@@ -452,8 +471,8 @@ void UIHistoryCalcViewController::actionSheetChoice(int index) {
                 if (delegate_) delegate_->didPushStringToLedView(plainResult(row));
                 onClose();
                 break;
-            case 2: board.setString(plainExpression(row)); break;
-            case 3: board.setString(plainResult(row)); break;
+            case 2: copyShown(row, false); break;
+            case 3: copyShown(row, true); break;
             case 4:
                 if (delegate_) delegate_->didDeleteCellAtIndex(row);
                 break;
@@ -465,7 +484,7 @@ void UIHistoryCalcViewController::actionSheetChoice(int index) {
                 if (delegate_) delegate_->modeTableSelectionChanged(plainExpression(row), row);
                 onClose();
                 break;
-            case 1: board.setString(plainExpression(row)); break;
+            case 1: copyShown(row, false); break;
             case 2:
                 if (delegate_) delegate_->didDeleteCellAtIndex(row);
                 break;
@@ -529,7 +548,8 @@ void UIHistoryCalcViewController::sendMemoryHistory() {
         if (!m_pArrSelStatus[i]) continue;
         const auto* r = record(static_cast<int>(i));
         if (!r) continue;
-        texts.push_back(r->getString("DictHistoryItem_Expression") + r->getString("DictHistoryItem_Result"));
+        // As the row shows it: the result fitted to the display's length.
+        texts.push_back(r->getString("DictHistoryItem_Expression") + fittedResult(*r, shownResultLength()));
     }
     if (delegate_) delegate_->didClickSendMail(texts);
 }

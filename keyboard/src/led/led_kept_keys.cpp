@@ -1,9 +1,10 @@
-// What standard and RPN input keep besides the number shown and the stack:
-// everything the next key reads (the key before it, a number still being
-// typed with its decimals and exponent, what "=" repeats, the values exact),
-// so that a quit or a crash between two keys changes nothing the user sees.
-// The plain keys (the number, the chain, the stack's texts) are still
-// written and read first; these come on top when they belong to them.
+// What the input modes keep besides the number shown, the stack and the
+// expression line: everything the next key reads (the key before it, a
+// number still being typed with its decimals and exponent, what "=" repeats,
+// the result the line shows and Ans, the values exact), so that a quit or a
+// crash between two keys changes nothing the user sees. The plain keys (the
+// number, the chain, the stack's texts, the line) are still written and read
+// first; these come on top when they belong to them.
 #include <algorithm>
 
 #include "exact_value_text.h"
@@ -105,5 +106,63 @@ bool UILEDView::restoreRpnKeys(const foundation::Dictionary& kept, const foundat
     bIsAddedInputTopToStack_ = kept.getBool("LineOnStack", true);
     rpnInputTyped_ = kept.getBool("LineTyped");
     sRPNInputString_ = line.empty() ? std::string("0") : line;
+    return true;
+}
+
+namespace {
+
+// A result register (the last result, Ans) as kept: its kind and its exact
+// value; only the kinds the line's results take (a real, a complex number).
+foundation::Dictionary keptRegister(const REG& reg) {
+    return foundation::Dictionary{{"Type", static_cast<int>(reg.nType)},
+                                  {"Value", ExactValueText(ComplexQ{reg.dblVal, reg.imgVal})}};
+}
+
+bool restoreRegister(const foundation::Value& kept, REG& reg) {
+    const foundation::Dictionary* d = kept.asDictionary();
+    if (!d) return false;
+    const std::int64_t type = d->getInt("Type", -1);
+    const foundation::Value& text = d->get("Value");
+    const std::optional<ComplexQ> value = text.asString() ? ValueOfExactText(*text.asString()) : std::nullopt;
+    if ((type != kValueReal && type != kValueComplex) || !value) return false;
+    ZorvexCore::FreeRegister(&reg);
+    reg.nType = static_cast<std::uint8_t>(type);
+    reg.dblVal = value->r;
+    reg.imgVal = value->i;
+    return true;
+}
+
+bool keepsRegister(const REG& reg) { return reg.nType == kValueReal || reg.nType == kValueComplex; }
+
+}  // namespace
+
+std::string UILEDView::stringKeysKey() const { return suffixedKey("Setting_LEDStringKeys"); }
+
+foundation::Dictionary UILEDView::stringKeys(const foundation::Array& items) const {
+    foundation::Dictionary kept{
+        {"Expression", items},  // the line it belongs to
+        {"PreviousKey", nPrevCommand_},
+        {"Result", sResultOutput_},
+        {"LastValue", ExactValueText(ComplexQ{m_dLastResult, QNumber{}})},
+    };
+    if (keepsRegister(m_regLastResultStringMode)) kept.set("Last", keptRegister(m_regLastResultStringMode));
+    if (keepsRegister(calcCore_->m_registers[1])) kept.set("Answer", keptRegister(calcCore_->m_registers[1]));
+    return kept;
+}
+
+bool UILEDView::restoreStringKeys(const foundation::Dictionary& kept, const foundation::Array& items) {
+    const std::optional<foundation::Array> line = kept.getArray("Expression");
+    const foundation::Value& lastValue = kept.get("LastValue");
+    const std::optional<ComplexQ> value = lastValue.asString() ? ValueOfExactText(*lastValue.asString()) : std::nullopt;
+    if (!line || !(*line == items) || !value) return false;  // another line's (an older file)
+    const std::string result = kept.getString("Result");
+    if (result.size() > kMaxExpressionBytes) return false;
+    m_dLastResult = value->r;
+    if (!restoreRegister(kept.get("Last"), m_regLastResultStringMode)) ZorvexCore::FreeRegister(&m_regLastResultStringMode);
+    restoreRegister(kept.get("Answer"), calcCore_->m_registers[1]);
+    nPrevCommand_ = static_cast<int>(kept.getInt("PreviousKey", -1));  // after "=": a digit starts a new line
+    // A message ("Division error") shows only until the next key, as in
+    // standard input: a start shows the line without it.
+    sResultOutput_ = IsResultText(result) ? result : std::string();
     return true;
 }

@@ -194,6 +194,7 @@ void UILEDView::updateDisplayStringModeResult() {
     // calculator's own checks read.
     if (const std::string message = EngineErrorInLanguage(sResultOutput_); message != sResultOutput_) {
         uiLEDExpressionView_->updateResult(message);
+        scheduleInputKeep();
         return;
     }
     std::string text = sResultOutput_;
@@ -205,6 +206,7 @@ void UILEDView::updateDisplayStringModeResult() {
         text = show(text);
     }
     uiLEDExpressionView_->updateResult(text);
+    scheduleInputKeep();  // the result shown is the result kept
 }
 
 bool UILEDView::fitsResultToLine(const std::string& text) const {

@@ -84,6 +84,13 @@ bool RpnNewEntryReplacesTop(int previousCode) {
     return std::find(std::begin(kReplaced), std::end(kReplaced), previousCode) != std::end(kReplaced);
 }
 
+bool RpnKeyTakesTwoEntries(int code) {
+    using namespace KeyCode;
+    static const int kTwo[] = {KeyDivide, KeyMultiply, KeyMinus, KeyPlus, KeyPercentChange, KeyPower, KeyMod,
+                               KeyRoot, KeyNcr, KeyNpr, KeyRpnSwap};
+    return std::find(std::begin(kTwo), std::end(kTwo), code) != std::end(kTwo);
+}
+
 bool StandardKeyRunsWords(int code) {
     const auto& table = standardTable();
     return std::any_of(table.begin(), table.end(), [code](const Words& w) { return w.code == code; });
@@ -162,6 +169,17 @@ std::optional<std::string> UILEDView::readBackText(int code, const ComplexQ& x, 
     qabsolute(&d);
     const double bound = !rpn && code == KeyCode::KeyEPower ? 64.0 : 0.1;
     ZorvexCore::DoubleToQ(&bound, &limit);
+    if (code == KeyCode::KeyReciprocal) {
+        // The reciprocal's text holds 64 digits: past about 1E60 a bound of
+        // 0.1 would refuse every number whose digits do not all fit (1/x of
+        // 2^500). It reads back to the digits it holds, 1e-30 of the value.
+        const double digits = 1e-30;
+        QNumber magnitude = x.r, relative, scale;
+        qabsolute(&magnitude);
+        ZorvexCore::DoubleToQ(&digits, &scale);
+        qmul(&magnitude, &scale, &relative);
+        if (qcompare(&relative, &limit) > 0) limit = relative;
+    }
     if (qcompare(&d, &limit) >= 0) {
         calcCore_->m_nError = kErrInvalidParameter;
         return std::nullopt;
@@ -279,7 +297,22 @@ void UILEDView::inputCommandInputModeStandard(int code) {
     // inside a calculation it is that operand (36 - MR 1 = is 36 - 1), after
     // a result a new calculation, which repeats nothing.
     const bool afterMemoryKey = nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
-    if ((enteredWhole || afterMemoryKey) && ((code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint)) {
+    // DEL makes the number shown 0, being typed: a number being typed starts
+    // again (the table's words); any other number shown (a one-operand key's
+    // value, a result, a value recalled) gives way to a 0 as to a typed 0,
+    // in its place: 2 + 3 x² DEL 4 = is 6. An exponent being typed loses its
+    // last character instead.
+    if (code == KeyDelete && !standardExponent_) {
+        const int state = calcCore_->m_nInputState;
+        if (!((state == 0 || state == 2) && !enteredWhole && !afterMemoryKey)) code = KeyDigit0;
+    }
+    const bool startsNumber = (code >= KeyDigit0 && code <= KeyHexF) || code == KeyPoint;
+    // A digit after a closed bracket starts a number in the bracket's place
+    // too: 3 + (3 + 1) 5 = is 3 + 5, never 4 + 5 with the 3 lost.
+    if (startsNumber && calcCore_->m_pPendingOperators != nullptr && calcCore_->m_nInputState == -1 &&
+        calcCore_->m_bValueCompleted && calcCore_->m_nStackCount > 0 && !operandAwaited(*calcCore_))
+        calcCore_->m_nInputState = 3;
+    if ((enteredWhole || afterMemoryKey) && startsNumber) {
         ZorvexCore& core = *calcCore_;
         if (core.m_pPendingOperators != nullptr) {
             if (!operandAwaited(core) && core.m_nStackCount > 0) core.m_nInputState = 3;
@@ -691,7 +724,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
         }
         std::string& line = sRPNInputString_;
         if (code <= KeyDigit9) {
-            if (line == "0") line.clear();
+            // The 0 a cleared line shows is no digit typed, with a sign
+            // typed before it too: (−) 3 is -3.
+            if (line == "0" || line == "-0") line.pop_back();
             line.push_back(static_cast<char>('0' + code));
         } else if (code == KeyPoint) {
             if (line.find('.') == std::string::npos) line.push_back('.');
@@ -704,7 +739,9 @@ void UILEDView::inputCommandInputModeRPN(int code) {
             line.push_back('E');
         } else if (code == KeyDelete) {
             if (!line.empty()) line.pop_back();
-            if (line.empty()) line = "0";
+            // A line left without a digit (a sign alone) is 0, as a line of
+            // one digit DEL'd is: "-" entered would be the minus operator.
+            if (line.find_first_of("0123456789") == std::string::npos) line = "0";
         }
         rpnInputTyped_ = true;
         updateDisplayRPNInputNumbers();
@@ -723,6 +760,13 @@ void UILEDView::inputCommandInputModeRPN(int code) {
     if (nPrevCommand_ != -1 || rpnInputTyped_) addCurInputStringToRPNStack();
     const bool linePushedNow = typedLine && bIsAddedInputTopToStack_;
 
+    // An operator of two operands that finds one is refused, "−" as "+",
+    // "×" and "÷" are (the sign of one number is (−)).
+    if (RpnKeyTakesTwoEntries(code) && calcCore_->m_nStackCount < 2) {
+        PlayErrorSound();
+        restore();
+        return;
+    }
     const auto two = uiLEDRPNView_ ? uiLEDRPNView_->getTwoTopstack() : std::vector<std::string>{};
     const std::string t0 = two.size() > 0 ? two[0] : std::string(), t1 = two.size() > 1 ? two[1] : std::string();
     const std::string T = t0;

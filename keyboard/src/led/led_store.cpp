@@ -395,6 +395,13 @@ void UILEDView::loadStandardMemoryList() {
 // ---------------------------------------------------------------- mail and saved stack
 
 std::vector<std::string> UILEDView::getRPNStackForSendMail() {
+    // The rows as the display shows them, in the number format.
+    if (uiLEDRPNView_) {
+        std::vector<std::string> rows;
+        for (const std::string& row : uiLEDRPNView_->rows())
+            if (!row.empty()) rows.push_back(row);
+        return rows;
+    }
     std::vector<std::string> lines;
     ComplexQ* copy = nullptr;
     const int n = calcCore_->CopyStack(&copy);
@@ -429,7 +436,11 @@ std::string UILEDView::getBasicStatistics() {
         if (calcCore_->GetError() == 0 && r.nType != kValueMatrix) {
             char m[512] = {}, e[512] = {};
             calcCore_->FormatRegister(m, e, 148, GetBitWidth(), &r.dblVal, 135, 32, 4);
-            value = std::string(m) + e;
+            // As the display shows a result: its length, the number format.
+            value = expressionStringByAddingSeperator(
+                stringByStandardizingZorvexResultToFitLength(std::string(m) + e,
+                                                             settingInt(kSetting_MaxLengthOfScientificResult, 20, 1, 99)),
+                curOutputMode_, 148);
         }
         ZorvexCore::FreeRegister(&r);
         if (!html.empty()) html += "<br>";
@@ -476,46 +487,52 @@ void UILEDView::modeTableSelectionChanged(int index) {
         insertNumbers(text);
     };
     if (curInputMode_ == 0) {
-        if (index == 0) CopyCalculatorText(CopiedExpressionText(getCurExpressionString()), curOutputMode_, GetNumBaseDigit());
-        else if (index == 1) CopyCalculatorText(CopiedExpressionText(sResultOutput_), curOutputMode_, GetNumBaseDigit());
+        if (index == 0) copyExpression();
+        else if (index == 1) copyResult();
         else if (index == 2) paste();
     } else {
-        // Written with "E" for the exponent, as other programs read it.
-        if (index == 0)
-            CopyCalculatorText(ExpToE(getLastResultForStoreM(), GetBase() == 147), curOutputMode_, GetNumBaseDigit());
+        if (index == 0) copyResult();
         else if (index == 1) paste();
     }
     if (pPopOverController_) pPopOverController_->dismissPopoverAnimated(true);
 }
 
+std::string UILEDView::shownResult() const {
+    if (curInputMode_ == 0 && uiLEDExpressionView_) {
+        if (uiLEDExpressionView_->resultIsMessage()) return {};
+        const std::string& shown = uiLEDExpressionView_->resultText();
+        return shown.rfind("= ", 0) == 0 ? shown.substr(2) : shown;
+    }
+    if (curInputMode_ == 1 && uiLEDStandardView_) return uiLEDStandardView_->accessibilityValue();
+    if (curInputMode_ == 2 && uiLEDRPNView_ && !uiLEDRPNView_->rows().empty()) return uiLEDRPNView_->rows().back();
+    return {};
+}
+
+void UILEDView::copyResult() {
+    // What the display shows, at the precision it shows (0.6666666666666666667,
+    // not the engine's 32 digits), by the rule of every copy.
+    const std::string shown = shownResult();
+    if (shown.find_first_of("0123456789") != std::string::npos) {
+        CopyShownText(shown, curOutputMode_, GetNumBaseDigit());
+        return;
+    }
+    // No value shows ("Division error", "Empty expression", "Invalid
+    // parameter(s)"): an expression is copied instead, never the error's
+    // words; the other modes have nothing to copy.
+    if (curInputMode_ == 0) copyExpression();
+}
+
+void UILEDView::copyExpression() {
+    // The expression's items are engine text (a point for the decimal mark).
+    const std::string expression = CopiedExpressionText(getCurExpressionString());
+    if (!expression.empty()) CopyCalculatorText(expression, curOutputMode_, GetNumBaseDigit());
+}
+
 bool UILEDView::clipboardKey(const ui::KeyPress& key) {
-    // The menu's rows: string mode copies the expression (0) or the result
-    // (1) and pastes (2); the other modes copy the value (0) and paste (1).
-    const bool stringMode = curInputMode_ == 0;
-    if (key.key == ui::Key::Copy && stringMode && sResultOutput_.find_first_of("0123456789") == std::string::npos) {
-        // No value to copy ("Syntax error", an empty result): the expression
-        // is copied instead, never the error's words.
-        modeTableSelectionChanged(0);
-        return true;
-    }
-    if (key.key == ui::Key::Copy && curInputMode_ == 1 && uiLEDStandardView_) {
-        // What the display shows, at the precision it shows (1.204E24, not
-        // the engine's 33 digits), read back to a value by the paste rule.
-        const std::string shown = ReadNumberMarks(uiLEDStandardView_->accessibilityValue(), curOutputMode_);
-        if (shown.find_first_of("0123456789") != std::string::npos) {
-            std::string value = shown;
-            for (size_t at = value.find(kSignMinus); at != std::string::npos; at = value.find(kSignMinus))
-                value.replace(at, std::string(kSignMinus).size(), "-");
-            CopyCalculatorText(value, curOutputMode_, GetNumBaseDigit());
-            return true;
-        }
-        // The display says why it has no value ("Invalid parameter(s)"):
-        // there is nothing to copy, and the engine's 0 behind it is shown
-        // nowhere.
-        return true;
-    }
-    if (key.key == ui::Key::Copy) modeTableSelectionChanged(stringMode ? 1 : 0);
-    else if (key.key == ui::Key::Paste) modeTableSelectionChanged(stringMode ? 2 : 1);
+    // As the menu's rows: the result (the value in the other modes) is
+    // copied, the clipboard pasted.
+    if (key.key == ui::Key::Copy) copyResult();
+    else if (key.key == ui::Key::Paste) modeTableSelectionChanged(curInputMode_ == 0 ? 2 : 1);
     else return false;
     return true;
 }

@@ -75,7 +75,7 @@ std::string UILEDView::getCurExpressionString() const {
 }
 
 std::string UILEDView::convertExpressionToCalculatedByCore(const std::string& text) const {
-    return ConvertExpressionToEngineText(text, kLEDEngineText);
+    return ConvertExpressionToEngineText(text, LEDEngineText(GetNumBaseDigit()));
 }
 
 void UILEDView::setIndexCaret(int index) {

@@ -244,6 +244,11 @@ const QNumber* UILEDView::GetLastResult() const {
 
 // ---------------------------------------------------------------- dispatch
 
+bool KeyLeavesNextKeyAsItWas(int code) {
+    return code == KeyCode::KeyMemoryClear || (code >= KeyCode::KeyRadixHex && code <= KeyCode::KeyRadixBin) ||
+           (code >= KeyCode::KeyWordSize8 && code <= KeyCode::KeyWordSize64);
+}
+
 void UILEDView::InputCommand(int code) {
     if (curModule_ == kLEDBaseConversion && code == KeyCode::KeyInputMode) {
         if (curInputMode_ == 0) changeToInputMode(1);
@@ -283,7 +288,7 @@ void UILEDView::InputCommand(int code) {
     if (curModule_ == kLEDBaseConversion && curInputMode_ == 1) updateBinaryCurrentDisplay();
     // A refused key leaves what the next key does as it was: after ENTER,
     // a digit still replaces the copy ENTER made.
-    if (!keyRefused_) nPrevCommand_ = code;
+    if (!keyRefused_ && !KeyLeavesNextKeyAsItWas(code)) nPrevCommand_ = code;
     // What the key made is on disk at once: a process that ends without
     // quitting loses at most the key being pressed.
     scheduleInputKeep();
@@ -308,29 +313,58 @@ UILEDView::KeyTurn::~KeyTurn() {
     if (--view_.keyDepth_ == 0 && view_.inputKeepPending_) view_.keepInputNow();
 }
 
-void UILEDView::changeBase(int code) {
-    if (curInputMode_ == 0) {
-        // The expression is rewritten through the engine, so it shows its
-        // engine spelling afterwards ("*" for the multiplication sign) and the
-        // old result, which belonged to the old radix, is emptied.
-        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
-        if (engineText.empty()) {
-            setSetting(kSetting_Base, code);
-            return;
+namespace {
+
+bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+bool isWordItem(const std::string& item) {
+    return !item.empty() && std::all_of(item.begin(), item.end(), isWordCharacter);
+}
+
+}  // namespace
+
+void UILEDView::rewriteLineNumbers(int fromRadix, int toRadix) {
+    // Each number where it stands, the rest as typed: × and − stay, never the
+    // engine's * and -. A number is a word of letters and digits that are all
+    // digits of the radix, as the engine reads one; a word glued to a name
+    // is the name's.
+    std::vector<std::string> items;
+    for (size_t i = 0; i < curExpression_.size();) {
+        if (!isWordItem(curExpression_[i])) {
+            items.push_back(curExpression_[i++]);
+            continue;
         }
+        size_t j = i;
+        std::string word;
+        while (j < curExpression_.size() && isWordItem(curExpression_[j])) word += curExpression_[j++];
+        const bool glued = (i > 0 && isWordCharacter(curExpression_[i - 1].back())) ||
+                           (j < curExpression_.size() && isWordCharacter(curExpression_[j].front()));
+        std::string rewritten = word;
         calcCore_->ClearError();
-        const int oldRadix = GetNumBaseDigit();
-        setSetting(kSetting_Base, code);
-        std::string text = engineText;
-        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), oldRadix, GetNumBaseDigit())) {
-            text = converted;
+        if (char* converted = glued ? nullptr : calcCore_->ConvertRadixInText(word.c_str(), fromRadix, toRadix)) {
+            rewritten = converted;
             std::free(converted);
         }
-        curExpression_ = SplitCharacters(text);
-        setIndexCaret(static_cast<int>(curExpression_.size()));
-        updateDisplayStringModeExpression();
-        sResultOutput_.clear();
-        updateDisplayStringModeResult();
+        if (rewritten == word) items.insert(items.end(), curExpression_.begin() + i, curExpression_.begin() + j);
+        else for (const std::string& c : SplitCharacters(rewritten)) items.push_back(c);
+        i = j;
+    }
+    calcCore_->ClearError();
+    curExpression_ = items;
+    setIndexCaret(static_cast<int>(curExpression_.size()));
+    updateDisplayStringModeExpression();
+}
+
+void UILEDView::changeBase(int code) {
+    if (curInputMode_ == 0) {
+        // A value on the result line is the same value in the new radix: it
+        // stays in view; a message stays as it was.
+        const std::string shown = sResultOutput_.rfind("0x", 0) == 0 ? sResultOutput_.substr(2) : sResultOutput_;
+        const bool resultIsValue = IsSingleNumberText(shown, GetNumBaseDigit());
+        const int oldRadix = GetNumBaseDigit();
+        setSetting(kSetting_Base, code);
+        rewriteLineNumbers(oldRadix, GetNumBaseDigit());
+        if (resultIsValue) updateNotation();
     } else if (curInputMode_ == 1) {
         setSetting(kSetting_Base, code);
         updateNotation();
@@ -342,15 +376,7 @@ void UILEDView::changeWordSize(int code) {
     updateBitWidthGlobal();
     if (curInputMode_ == 0) {
         // Same radix on both sides: every number is masked to the new size.
-        const std::string engineText = convertExpressionToCalculatedByCore(getCurExpressionString());
-        if (engineText.empty()) return;
-        calcCore_->ClearError();
-        if (char* converted = calcCore_->ConvertRadixInText(engineText.c_str(), GetNumBaseDigit(), GetNumBaseDigit())) {
-            curExpression_ = SplitCharacters(converted);
-            std::free(converted);
-            setIndexCaret(static_cast<int>(curExpression_.size()));
-            updateDisplayStringModeExpression();
-        }
+        rewriteLineNumbers(GetNumBaseDigit(), GetNumBaseDigit());
     } else if (curInputMode_ == 1) {
         updateNotation();
     }
@@ -517,6 +543,14 @@ void UILEDView::changeToInputMode(int mode) {
                     for (const auto& v : *saved)
                         if (v.asString()) curExpression_.push_back(*v.asString());
         }
+        // Whether the line shows a result, and the result: a start, or a
+        // mode left and entered again, goes on as the line was left.
+        if (SettingsDictionary)
+            if (auto kept = SettingsDictionary->getDictionary(stringKeysKey())) {
+                foundation::Array items;
+                for (const auto& item : curExpression_) items.append(item);
+                restoreStringKeys(*kept, items);
+            }
         setIndexCaret(static_cast<int>(curExpression_.size()));
         loadExpressionLists();
         showOnly(uiLEDExpressionView_.get());
@@ -604,6 +638,7 @@ bool UILEDView::putInputModeData(bool leaving) {
         foundation::Array items;
         for (const auto& item : curExpression_) items.append(item);
         setSetting(savedExpressionKey(), items);
+        setSetting(stringKeysKey(), stringKeys(items));
         if (!memorySaveKey(0).empty()) setSetting(memorySaveKey(0), dictM_.deepCopy());
     } else {
         return false;

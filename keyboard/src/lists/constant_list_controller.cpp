@@ -186,7 +186,9 @@ std::shared_ptr<ui::TableViewCell> ConstantListController::cellForRowAtIndexPath
         name->setNumberOfLines(2);
         name->setLineBreakMode(ui::LineBreakMode::WordWrap);
         ui::Label* value = cell->detailTextLabel();
-        value->setText(text.value);
+        // With the number format's decimal mark, as the display shows the
+        // constant once it is picked.
+        value->setText(WithDecimalMarkInForce(text.value));
         value->setFont(text.valueFont);
         value->setNumberOfLines(2);
         value->setLineBreakMode(ui::LineBreakMode::WordWrap);

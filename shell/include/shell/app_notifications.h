@@ -13,6 +13,11 @@ inline constexpr const char* kApplicationDidEnterBackgroundNotification =
 inline constexpr const char* kLanguageDidChangeNotification = "LanguageDidChangeNotification";
 // Settings changed: displays and pages reload.
 inline constexpr const char* kNotifyUpdateLEDSettingChanged = "NotifyUpdateLEDSettingChanged";
+// The number format was chosen on the settings page, as it is chosen: what
+// shows the format's decimal mark of its own (a pad's decimal key) shows the
+// new one at once; the pages regroup their numbers when the page closes
+// (kNotifyUpdateLEDSettingChanged).
+inline constexpr const char* kNumberFormatDidChangeNotification = "NumberFormatDidChangeNotification";
 // The module order changed: the pager and the status strip rebuild.
 inline constexpr const char* kUpdateStatusBar = "updateStatusBar";
 // The application went to the background (not posted on termination).

@@ -49,6 +49,18 @@ std::string stringByStandardizingZorvexResultToFitLength(std::string_view text, 
 // The text as it is (the stack display's hook).
 std::string stringByRemoveMeaninglessZeros(std::string_view text);
 
+// The one rule of every copy the program makes, by Ctrl+C or by a menu's or
+// a sheet's copy row: the text a screen shows (a result, a value, an
+// expression, a table's lines), each of its numbers with the digits and the
+// decimal mark it shows and without the mode's group marks, so that any
+// program reads it back as the number shown; the display's signs written as
+// other programs write them ("−" as "-", "×" as "*", "÷" as "/").
+//
+//   CopiedText("1.234.567,8", 0);    // "1234567,8"
+//   CopiedText("−1,199.10", 1);      // "-1199.10"
+//   CopiedText("Total: 1 015,02", 2) // "Total: 1015,02"
+std::string CopiedText(std::string_view shown, int mode);
+
 // Groups an unlocalised decimal number in place: group separators every
 // three digits left of the decimal point, the point replaced by the decimal
 // separator, an exponent part kept as it is. Texts holding letters other

@@ -8,6 +8,7 @@
 #include "foundation/image.h"
 #include "graph/goto_xy_view.h"
 #include "shell/language_manager.h"
+#include "shell/settings_store.h"
 #include "ui/accessibility_name.h"
 #include "ui/animate_transition.h"
 #include "ui/bar_button_item.h"
@@ -150,9 +151,8 @@ void DrawGraphView::showMessage(const std::string& message) {
 
 std::string DrawGraphView::accessibilityValue() const {
     if (!isDrawPointer_) return {};
-    char text[80];
-    std::snprintf(text, sizeof text, "X=%.2lf\nY=%.2lf", graph_->PointerPlaneX(), graph_->PointerPlaneY());
-    return text;
+    graph_->SetDecimalMark(WithDecimalMarkInForce("0.0")[1]);
+    return graph_->PointerReadOut(false) + "\n" + graph_->PointerReadOut(true);
 }
 
 void DrawGraphView::setGraphBackground(GraphColor background, GraphColor border, bool drawPointer) {
@@ -165,6 +165,8 @@ void DrawGraphView::setGraphBackground(GraphColor background, GraphColor border,
 void DrawGraphView::setHiddenBar() { navbar_->setHidden(true); }
 
 void DrawGraphView::draw(gfx::Context& ctx, const ui::Rect&) {
+    // The read-out in the number format in force.
+    graph_->SetDecimalMark(WithDecimalMarkInForce("0.0")[1]);
     graph_->Draw(ctx, bkgrGraphColor_, borderGraphColor_, isDrawPointer_);
 }
 

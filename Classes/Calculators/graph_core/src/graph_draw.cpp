@@ -118,6 +118,15 @@ void CGraphic::AxisLabels(std::vector<GraphAxisLabel>& out) const {
         place(i, 1, {axisX + 6.0, static_cast<double>(axisY - i * m_nScaleY - 10)});
 }
 
+std::string CGraphic::PointerReadOut(bool y) const {
+    char text[48];
+    std::snprintf(text, sizeof text, y ? "Y=%.2lf" : "X=%.2lf", y ? PointerPlaneY() : PointerPlaneX());
+    std::string out = text;
+    for (char& c : out)
+        if (c == '.') c = m_decimalMark;
+    return out;
+}
+
 void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor border, bool drawPointer) {
     const gfx::Font font = gfx::Font::system(12);
     const double rx = m_nRectX;
@@ -151,8 +160,8 @@ void CGraphic::Draw(gfx::Context& context, GraphColor background, GraphColor bor
     gfx::Rect readOut;
     double textX = 0, textY = 0;
     if (drawPointer) {
-        std::snprintf(text, sizeof text, "X=%.2lf", PointerPlaneX());
-        std::snprintf(second, sizeof second, "Y=%.2lf", PointerPlaneY());
+        std::snprintf(text, sizeof text, "%s", PointerReadOut(false).c_str());
+        std::snprintf(second, sizeof second, "%s", PointerReadOut(true).c_str());
         // The read-out starts at three quarters of the plot, or further left
         // so that its longer line ends inside the plot (a 5- or 6-digit x).
         const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();

@@ -18,6 +18,10 @@
 // with no translation (a number, an electron configuration, an element's
 // name) is returned as it is.
 std::string DataWord(std::string_view english);
+// A value as a page shows it: its word in the current language, or its
+// number with the decimal mark of the number format in force ("26,9815384"
+// in Europa). Every page, tile and sheet of the table shows values so.
+std::string ShownDataWord(std::string_view english);
 
 // An element's name in the current language ("Kohlenstoff" for C in
 // German), by its symbol; the data's English name where the language gives

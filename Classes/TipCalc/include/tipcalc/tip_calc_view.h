@@ -48,6 +48,9 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     // Backspace: the last character typed goes.
     void backspace();
+    // Ctrl+V: the clipboard's number into the amount the keys type into, or
+    // refused with a word, the amount as it was.
+    void paste();
     void insertText(std::string_view text) override;
     bool keyDown(const ui::KeyPress& key) override;
 
@@ -82,6 +85,8 @@ public:
 private:
     void initViews();
     void initButtons();
+    // The pad keys' pictures and names, the point key's in the number format.
+    void showKeyFaces();
     void updateLayout();
     bool taxDialogShown() const;
     std::string taxCaptionText() const;
@@ -118,4 +123,5 @@ private:
     std::array<ui::Image, 2> keyPressed_;
     double m_fBillAmountMoney = 0;
     foundation::ObserverToken settingsObserver_;
+    foundation::ObserverToken formatObserver_;
 };

@@ -384,13 +384,16 @@ void UnitConverterView::copyRow(int row) {
     if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
     const ConverterUnit& unit = *tableDataArray_[static_cast<std::size_t>(row)];
     if (!unit.hasResult) return;
-    ui::Pasteboard::general().setString(unit.resultvalue);
-    // The row's text is a decimal number in the output mode's marks; the
-    // clipboard keeps what it stands for, so a page of another base reads
-    // "3.054" as three thousand and fifty-four, not as its hex digits.
-    if (isTypeFour()) return;
+    if (isTypeFour()) {
+        ui::Pasteboard::general().setString(unit.resultvalue);
+        return;
+    }
+    // The row's text is a decimal number in the output mode's marks: copied
+    // as every copy is, without its group marks, and remembered as what it
+    // stands for, so a page of another base reads "3054" as three thousand
+    // and fifty-four, not as its hex digits.
     const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
-    RememberCopiedText(unit.resultvalue, ReadNumberMarks(unit.resultvalue, mode));
+    CopyShownText(unit.resultvalue, mode);
 }
 
 namespace {
@@ -419,6 +422,8 @@ void UnitConverterView::pasteRow(int row) {
         const std::string number = PastedCalculatorText(*text, mode);
         if (!isPlainNumber(number)) {
             PlayErrorSound();
+            // Said over the pad, as a refused key is.
+            if (m_pKeyboard_) m_pKeyboard_->noteTyped(PasteRefusalWords(*text, false));
             return;
         }
         value = insertSeperatorToNumbers(number);

@@ -10,6 +10,13 @@
 // write them: "×" as "*", "÷" as "/" and the minus sign as "-".
 std::string CopiedExpressionText(std::string_view shown);
 
+// Copies a text as a screen shows it (a result, an expression, a value, a
+// table) by the one rule of every copy (CopiedText: the number format's
+// decimal mark, no group marks), remembering the value it stands for and
+// the base (16, 10, 8 or 2) it is written in, as CopyCalculatorText does.
+// An empty text copies nothing.
+void CopyShownText(std::string_view shown, int outputMode, int radix = 10);
+
 // Writes a value (engine text: a point for the decimal mark) to the clipboard
 // with the output mode's decimal mark, as the display shows it ("2,5*4" in
 // mode 0), and remembers it and the base (16, 10, 8 or 2) it is written in:
@@ -66,6 +73,11 @@ PastedNumber ReadPastedNumber(std::string_view pasted, int outputMode, PasteTarg
 // decimal page); a text it refuses comes back as pasted, for the page to
 // refuse as it refuses a typed one.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
+
+// The words that refuse a paste, in the language in force, naming what was
+// pasted: no number can be made of it ("“abc” is no number: nothing was
+// pasted"), or (`number`) the place cannot hold the number it is.
+std::string PasteRefusalWords(std::string_view pasted, bool number);
 
 // ReadNumberMarks applied to each word of a text whose words are parted by
 // any of `separators` (the equation solver's blanks, the data editor's

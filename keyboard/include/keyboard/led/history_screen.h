@@ -137,6 +137,8 @@ public:
     // The record's texts as the rows show and hand them on.
     std::string plainExpression(int row) const;
     std::string plainResult(int row) const;
+    // Copies the row's expression, or its result, as the row shows it.
+    void copyShown(int row, bool result) const;
 
 private:
     void openActionSheet();

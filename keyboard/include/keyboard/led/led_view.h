@@ -51,6 +51,15 @@ bool StandardKeyRunsWords(int code);
 // replaces the stack's top rather than going above it.
 bool RpnNewEntryReplacesTop(int previousCode);
 
+// Whether, in RPN input, the key works on the two top entries (an operator
+// of two operands, SWAP): on a stack of one it is refused.
+bool RpnKeyTakesTwoEntries(int code);
+
+// Whether the key leaves what the next key does as it was: it changes only
+// the memory or a setting (MC, the radix, the word size), not the number,
+// the line or the stack the next key works on.
+bool KeyLeavesNextKeyAsItWas(int code);
+
 // The LED view's longest expression or engine text, in UTF-8 bytes.
 inline constexpr size_t kMaxExpressionBytes = 4096;
 
@@ -104,6 +113,12 @@ public:
     // Ctrl+C copies the result (the value in the other modes), Ctrl+V
     // pastes, as the menu's rows do. False for other keys.
     bool clipboardKey(const ui::KeyPress& key);
+    // The result (the value in the other modes) as the display shows it;
+    // empty where it shows none (a message instead).
+    std::string shownResult() const;
+    // Copies the shown result; where none shows, the expression.
+    void copyResult();
+    void copyExpression();
     // The desktop keyboard's editing keys. In an expression Backspace
     // deletes the item left of the caret, Delete the item under it, Home
     // and End go to the start and the end, Up and Down one line (to the
@@ -208,6 +223,9 @@ private:
     void notationCheck();
     void changeBase(int code);
     void changeWordSize(int code);
+    // The expression line's numbers rewritten from one radix (and word) into
+    // another, the rest of the line as typed.
+    void rewriteLineNumbers(int fromRadix, int toRadix);
     void memoryCommand(int code);
     void evaluateExpression();
     void addHistoryEntry(const std::string& result);
@@ -312,6 +330,11 @@ private:
     bool restoreStandardKeys(const foundation::Dictionary& kept, const std::string& number);
     foundation::Dictionary rpnKeys(const foundation::Array& texts, bool leaving) const;
     bool restoreRpnKeys(const foundation::Dictionary& kept, const foundation::Array& texts);
+    // The expression line's: whether it shows a result (the next digit then
+    // starts a new line), the result line and the values behind it (Ans).
+    std::string stringKeysKey() const;
+    foundation::Dictionary stringKeys(const foundation::Array& items) const;
+    bool restoreStringKeys(const foundation::Dictionary& kept, const foundation::Array& items);
     // The number standard input keeps: the one shown, whole (a number whose
     // exponent is being typed with its exponent).
     std::string standardNumberForStore();

@@ -108,6 +108,10 @@ public:
     // The plane coordinates under the crosshair, as the read-out shows them.
     double PointerPlaneX() const;
     double PointerPlaneY() const;
+    // The read-out's lines, "X=1.25" and "Y=-0.50", with the decimal mark
+    // the number format writes (SetDecimalMark; a point by default).
+    std::string PointerReadOut(bool y) const;
+    void SetDecimalMark(char mark) { m_decimalMark = mark; }
     // The engine's error code when function `index` cannot be read at all
     // (a syntax error, such as an unclosed bracket), else 0. A function that
     // is merely undefined somewhere reads fine.
@@ -175,6 +179,7 @@ private:
     std::vector<GraphCurveRun> m_runs;       // reused by Draw
     std::vector<GraphAxisLabel> m_labels;    // reused by Draw
     gfx::Rect m_labelKeepOut;                // no labels here (empty: none)
+    char m_decimalMark = '.';                // the read-out's decimal mark
     // Ticks between two labels: a multiple of m_nLabelEvery wide enough for
     // the labels of that axis.
     int LabelSpacingX() const;

@@ -183,6 +183,8 @@ public:
     // The separator and blank keys wear the two labels instead of pictures;
     // so does the next-value key where the language has its own word for it.
     std::optional<ui::Image> imageForKeyAtIndex(ZRKeyboard* keyboard, int index) override;
+    // The editor writes a point in every number format: a comma parts values.
+    char decimalMarkOnPad(ZRKeyboard*) override { return '.'; }
     void showSpaceChooser();
 
     StatisticLedView* statisticLed() const { return _statisticLed.get(); }
