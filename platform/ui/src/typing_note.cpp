@@ -115,18 +115,29 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
 }
 
 void TypingNote::placeAbove(View& pad, const View* typedInto) {
-    pad_ = std::static_pointer_cast<View>(pad.shared_from_this());
+    pad_ = {std::static_pointer_cast<View>(pad.shared_from_this())};
     typedInto_ = typedInto ? typedInto->weak_from_this() : std::weak_ptr<const View>();
     View* parent = pad.superview() ? pad.superview() : &pad;
     if (superview() != parent) parent->addSubview(shared_from_this());
     place();
 }
 
+void TypingNote::placeAbove(const std::vector<std::shared_ptr<View>>& row) {
+    if (row.empty() || !row.front() || !row.front()->superview()) return;
+    pad_.assign(row.begin(), row.end());
+    typedInto_.reset();
+    if (superview() != row.front()->superview()) row.front()->superview()->addSubview(shared_from_this());
+    place();
+}
+
 void TypingNote::place() {
-    auto pad = pad_.lock();
+    auto pad = pad_.empty() ? nullptr : pad_.front().lock();
     View* parent = superview();
     if (!pad || !parent) return;
-    const Rect padFrame = parent == pad.get() ? Rect(0, 0, pad->bounds().width(), 0) : pad->frame();
+    Rect padFrame = parent == pad.get() ? Rect(0, 0, pad->bounds().width(), 0) : pad->frame();
+    for (const auto& weak : pad_)
+        if (auto other = weak.lock(); other && other != pad && other->superview() == parent)
+            padFrame = padFrame.unionWith(other->frame());
     // As tall as the words need at its width: every line of the reason and
     // of how to go on shows whole.
     const auto heightFor = [this](double width) {

@@ -42,6 +42,9 @@ public:
     // the field the keys type into, which it leaves in sight too. Placed
     // again each time it shows, as its words change.
     void placeAbove(View& pad, const View* typedInto = nullptr);
+    // Laid above the row these views of one parent make (a page's tab
+    // buttons, where it has no pad), as above a pad.
+    void placeAbove(const std::vector<std::shared_ptr<View>>& row);
 
     // The frame in `parent` that the note takes above `padFrame` (its
     // height for a width given by `heightFor`), clear of `keepClear` (in
@@ -60,7 +63,8 @@ private:
     void show(const std::string& text);
     void place();
 
-    std::weak_ptr<View> pad_;
+    // The pad, or the views of the row, it lies above.
+    std::vector<std::weak_ptr<View>> pad_;
     std::weak_ptr<const View> typedInto_;
 
     std::string reason_;
