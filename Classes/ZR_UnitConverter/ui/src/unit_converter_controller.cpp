@@ -701,7 +701,11 @@ void ZRUnitConverterController::refuseTyped(const std::string& typed) {
 }
 
 void ZRUnitConverterController::endRefusal() {
-    if (typingNote_) typingNote_->end();
+    // The words go with the list as it was.
+    if (typingNote_) {
+        typingNote_->end();
+        typingNote_->removeFromSuperview();
+    }
     if (tableView_) tableView_->setFrame(listFrame());
 }
 
