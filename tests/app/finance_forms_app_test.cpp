@@ -436,3 +436,30 @@ TEST_F(FinanceFormsAppTest, TheFirstTapAfterAFormOpensFocusesTheBoxTapped) {
         backToThePage();
     }
 }
+
+// A tap on the pad right after a typed key lands after it, on every form,
+// in each number format and screen height, whether or not the typed key was
+// taken before the tap: the box tapped, 4 typed, 7 tapped is 47 (by hand).
+TEST_F(FinanceFormsAppTest, ATapRightAfterATypedKeyLandsAfterIt) {
+    for (const int mode : {0, 1})
+        for (const auto height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+            startOverInAnEmptyHome();
+            screen = height;
+            startIn(mode);
+            for (const bool atOnce : {false, true})
+                for (const FormCase& f : kForms) {
+                    SCOPED_TRACE(std::string(f.name) + " mode " + std::to_string(mode) + (atOnce ? " at once" : ""));
+                    FinanceFormView* opened = openForm(f.openKey);
+                    ASSERT_NE(opened, nullptr);
+                    UITextBox* box = firstAmountBox(f.openKey);
+                    ASSERT_TRUE(host->tap(box));
+                    host->advance(0.05);
+                    host->typeText("4");
+                    if (!atOnce) host->advance(0.05);
+                    tapKeyCode(opened->keyboard(), 7, 0);
+                    host->advance(0.3);
+                    EXPECT_EQ(box->getText(), "47");
+                    backToThePage();
+                }
+        }
+}
