@@ -25,6 +25,8 @@ public:
 
     void loadView() override;
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // A digit on an amount that holds all the digits it takes: the box is full.
+    std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) override;
     void addText(const std::string& key);
     void calculatorTime();
     void updateInfoDateTime(foundation::Date date);
@@ -68,6 +70,8 @@ private:
     void fitSegmentedControl();
     // The pad, brought up, while the page is the tab on screen; else null.
     ZRKeyboard* padForTyping();
+    // The amount being typed holds all the digits it takes.
+    bool amountFull() const;
     void selectDateOrTime(int mode, ui::Label& label);
     std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;

@@ -9,6 +9,7 @@
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
+#include "shell/typed_key_words.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
@@ -694,7 +695,7 @@ void ZRUnitConverterController::refuseTyped(const std::string& typed) {
     // into sight.
     tableView_->setHidden(true);
     typingNote_->placeAbove({tabButtons_.begin(), tabButtons_.end()});
-    typingNote_->refuse(reason, texts.getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+    typingNote_->refuse(reason, TypedKeyGoOnWords());
     tableView_->setHidden(false);
     const ui::Rect list = listFrame();
     tableView_->setFrame(ui::Rect(list.x(), list.y(), list.width(), std::max(0.0, typingNote_->frame().minY() - list.y())));
