@@ -47,8 +47,11 @@ std::vector<Finding> NotesOverControls(const ui::View& root) {
             if (!showsToTheEye(v) || &v == note) return;
             const bool pressable = (dynamic_cast<const ui::Control*>(&v) && v.isUserInteractionEnabled()) ||
                                    dynamic_cast<const ui::PickerView*>(&v);
-            if (pressable) {
-                const ui::Rect r = partInSight(v);
+            // A caption counts by its words: what the user reads beside a box.
+            const auto* caption = ui::IsCaption(v) ? static_cast<const ui::Label*>(&v) : nullptr;
+            if (pressable || caption) {
+                ui::Rect r = partInSight(v);
+                if (caption) r = r.intersection(caption->convertRect(caption->wordsFrame(), nullptr));
                 const double w = std::min(r.maxX(), at.maxX()) - std::max(r.minX(), at.minX());
                 const double h = std::min(r.maxY(), at.maxY()) - std::max(r.minY(), at.minY());
                 if (r.width() > 0.5 && r.height() > 0.5 && w > 0.5 && h > 0.5)
@@ -57,7 +60,16 @@ std::vector<Finding> NotesOverControls(const ui::View& root) {
                                        " points of it"});
                 return;
             }
-            for (const auto& sub : v.subviews()) walk(*sub);
+            // A panel in front of its siblings (the tip's tax dialog) hides
+            // what lies wholly under it.
+            const auto& subs = v.subviews();
+            for (size_t i = 0; i < subs.size(); ++i) {
+                const bool underAPanel = std::any_of(subs.begin() + static_cast<long>(i) + 1, subs.end(), [&](const auto& later) {
+                    return showsToTheEye(*later) && later->isUserInteractionEnabled() && !later->subviews().empty() &&
+                           later.get() != note && later->frame().contains(subs[i]->frame());
+                });
+                if (!underAPanel) walk(*subs[i]);
+            }
         };
         walk(*screen);
     }

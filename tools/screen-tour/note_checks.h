@@ -4,8 +4,10 @@
 // user can no longer aim (the tip page's tax button under a refusal):
 //
 //   note over control   a shown ui::TypingNote whose frame covers part of a
-//                       shown control (a button, a switch, a key, a picker)
-//                       that takes taps, one finding a control
+//                       shown control (a button, a switch, a segment, a
+//                       key, a picker) that takes taps, or the words of a
+//                       caption (ui::IsCaption: the words beside a box),
+//                       one finding a control
 //
 //   auto findings = NotesOverControls(host.window());
 #pragma once

@@ -1,6 +1,7 @@
 #include "ui/typing_note.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -16,18 +17,40 @@ namespace {
 constexpr double kInsetX = 6;
 constexpr double kInsetY = 4;
 
-// Every shown control under `root` that takes taps, and every top bar
-// (the title and the way back), but those of `skip` (the note itself) and
-// of `pad` (its keys lie below the note anyway), as rectangles in `root`'s
-// points.
-void controlsUnder(const View& root, const View& view, const View* skip, const View* pad, std::vector<Rect>& out) {
-    if (&view == skip || &view == pad || view.isHidden() || view.alpha() < 0.05 || !view.isUserInteractionEnabled())
-        return;
-    if (&view != &root && (dynamic_cast<const Control*>(&view) || dynamic_cast<const NavigationBar*>(&view))) {
-        out.push_back(view.convertRect(view.bounds(), &root));
+// What the note keeps clear of under `root`, as rectangles in `root`'s
+// points: every shown control that takes taps, every caption (the words a
+// label shows, as the words beside a box), and every top bar (the title and
+// the way back); but not `skip` (the note itself) nor `pad` (its keys lie
+// below the note anyway). Each top bar goes to `bars` too, its controls to
+// `barControls` and its titles to `barTitles`: where nothing else is free,
+// the note takes a bar's title's place beside its controls.
+struct Kept {
+    std::vector<Rect> clear, bars, barControls;
+    std::vector<Label*> barTitles;
+};
+
+void keptUnder(const View& root, View& view, const View* skip, const View* pad, Kept& out, bool inBar = false) {
+    if (&view == skip || &view == pad || view.isHidden() || view.alpha() < 0.05) return;
+    if (&view != &root && IsCaption(view)) {
+        // A caption shows whether or not it takes taps.
+        auto& label = static_cast<Label&>(view);
+        if (inBar) out.barTitles.push_back(&label);
+        else out.clear.push_back(label.convertRect(label.wordsFrame(), &root));
         return;
     }
-    for (const auto& sub : view.subviews()) controlsUnder(root, *sub, skip, pad, out);
+    if (!view.isUserInteractionEnabled()) return;
+    const Rect at = view.convertRect(view.bounds(), &root);
+    if (&view != &root && dynamic_cast<const Control*>(&view)) {
+        out.clear.push_back(at);
+        if (inBar) out.barControls.push_back(at);
+        return;
+    }
+    const bool bar = &view != &root && dynamic_cast<const NavigationBar*>(&view);
+    if (bar) {
+        out.clear.push_back(at);
+        out.bars.push_back(at);
+    }
+    for (const auto& sub : view.subviews()) keptUnder(root, *sub, skip, pad, out, inBar || bar);
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -37,9 +60,22 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+bool IsCaption(const View& view) {
+    const auto* label = dynamic_cast<const Label*>(&view);
+    if (!label || dynamic_cast<const TypingNote*>(&view)) return false;
+    // A letter of any script (a byte past ASCII starts one, or a sign, which
+    // no value shows either).
+    return std::any_of(label->text().begin(), label->text().end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || std::isalpha(b);
+    });
+}
+
 TypingNote::TypingNote() {
-    // It takes no touches: what lies under it still works.
-    setUserInteractionEnabled(false);
+    // It takes the touches on it: a tap on the words never reaches what
+    // lies under them (it lies over no control, but a tap aimed at its
+    // edge must not press one).
+    setUserInteractionEnabled(true);
     setBackgroundColor(Color::rgb255(120, 40, 0));
     setTextColor(Color::whiteColor());
     setFont(Font::boldSystem(12));
@@ -65,16 +101,30 @@ void TypingNote::endNote() {
     if (!noting_) return;
     noting_ = false;
     setHidden(true);
+    giveBackTitles();
 }
 
 void TypingNote::end() {
     noting_ = false;
     reason_.clear();
     setHidden(true);
+    giveBackTitles();
+}
+
+void TypingNote::giveBackTitles() {
+    for (const auto& weak : hiddenTitles_)
+        if (auto title = weak.lock()) title->setHidden(false);
+    hiddenTitles_.clear();
+}
+
+void TypingNote::willMoveToWindow(Window* newWindow) {
+    if (!newWindow) giveBackTitles();
+    Label::willMoveToWindow(newWindow);
 }
 
 Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(double)>& heightFor,
-                          const std::vector<Rect>& keepClear) {
+                          const std::vector<Rect>& keepClear, const std::vector<Rect>& bars,
+                          const std::vector<Rect>& barControls) {
     const auto clear = [&](const Rect& frame) {
         return frame.minY() >= 0 &&
                std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& c) { return overlaps(frame, c); });
@@ -111,6 +161,30 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
         const Rect narrowed(bestFrom, padFrame.minY() - narrowHeight, bestWidth, narrowHeight);
         if (clear(narrowed)) return narrowed;
     }
+    // On a top bar's title: the widest stretch of the bar its controls (the
+    // way back) leave free, from the bar's top down as far as the words
+    // need, clear of everything but the bar itself.
+    for (const Rect& bar : bars) {
+        std::vector<std::pair<double, double>> held;
+        for (const Rect& c : barControls)
+            if (overlaps(bar, c)) held.emplace_back(c.minX(), c.maxX());
+        std::sort(held.begin(), held.end());
+        double start = bar.minX(), freeFrom = 0, freeWidth = 0;
+        const auto free = [&](double to) {
+            if (to - start > freeWidth) freeFrom = start, freeWidth = to - start;
+        };
+        for (const auto& [left, right] : held) {
+            free(std::min(left, bar.maxX()));
+            start = std::max(start, right);
+        }
+        free(bar.maxX());
+        if (freeWidth <= 0) continue;
+        const Rect onTheBar(freeFrom, bar.minY(), freeWidth, heightFor(freeWidth));
+        const bool clearOfAllButBars = std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& c) {
+            return std::find(bars.begin(), bars.end(), c) == bars.end() && overlaps(onTheBar, c);
+        });
+        if (clearOfAllButBars) return onTheBar;
+    }
     return onThePad;
 }
 
@@ -146,11 +220,39 @@ void TypingNote::place() {
                                                      LineBreakMode::WordWrap);
         return std::ceil(block.lines.size() * block.lineHeight + 2 * kInsetY);
     };
-    std::vector<Rect> keepClear;
-    controlsUnder(*parent, *parent, this, pad.get(), keepClear);
+    giveBackTitles();
+    Kept kept;
+    // A panel the parent shows over others (the tip's tax dialog) hides
+    // what lies under it: that is nothing the note could cover.
+    const auto& children = parent->subviews();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Kept own;
+        keptUnder(*parent, *children[i], this, pad.get(), own);
+        const auto underAPanel = [&](const Rect& r) {
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                const View& later = *children[j];
+                if (&later != this && &later != pad.get() && !later.isHidden() && later.isUserInteractionEnabled() &&
+                    !later.subviews().empty() && later.frame().contains(r))
+                    return true;
+            }
+            return false;
+        };
+        std::erase_if(own.clear, underAPanel);
+        kept.clear.insert(kept.clear.end(), own.clear.begin(), own.clear.end());
+        kept.bars.insert(kept.bars.end(), own.bars.begin(), own.bars.end());
+        kept.barControls.insert(kept.barControls.end(), own.barControls.begin(), own.barControls.end());
+        kept.barTitles.insert(kept.barTitles.end(), own.barTitles.begin(), own.barTitles.end());
+    }
     if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
-        keepClear.push_back(field->convertRect(field->bounds(), parent));
-    setFrame(placeFor(padFrame, heightFor, keepClear));
+        kept.clear.push_back(field->convertRect(field->bounds(), parent));
+    const Rect at = placeFor(padFrame, heightFor, kept.clear, kept.bars, kept.barControls);
+    setFrame(at);
+    // On a bar the words take its title's place while they show.
+    for (Label* title : kept.barTitles)
+        if (overlaps(title->convertRect(title->bounds(), parent), at)) {
+            title->setHidden(true);
+            hiddenTitles_.push_back(std::static_pointer_cast<View>(title->shared_from_this()));
+        }
     parent->bringSubviewToFront(this);
 }
 
