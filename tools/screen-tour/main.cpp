@@ -283,15 +283,19 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
 }
 
 // Keys typed on any screen reach only what is in front: what the screen
-// covers or hides stays as it was. Once a screen, in the plain look upright,
-// on the screen reached afresh (a visit's other checks leave it).
+// covers or hides stays as it was. Then a key no screen takes: the line
+// that refuses it lies over no control or caption, and a tap on it reaches
+// nothing under it. Once a screen, in the plain look upright, on the screen
+// reached afresh (a visit's other checks leave it).
 std::vector<Record> keysInFront(const Variant& v, const Journey& j) {
     if (j.reminder || v.landscape || v.skin != "Default" || v.outputMode != 0) return {};
     std::vector<Record> records;
     tour::TourApp app(v, j.reminder);
     if (!app.launched() || !j.open(app)) return records;
-    for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
-        records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    const auto settle = [&] { app.settle(); };
+    std::vector<Finding> found = tour::CheckKeysInFront(app.host(), settle);
+    for (Finding& f : tour::CheckRefusalNote(app.host(), settle)) found.push_back(std::move(f));
+    for (const Finding& f : found) records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     return records;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/control.h"
 #include "ui/picker_view.h"
 #include "ui/typing_note.h"
+#include "ui/window.h"
 
 namespace tour {
 
@@ -26,16 +27,49 @@ ui::Rect partInSight(const ui::View& v) {
 
 bool showsToTheEye(const ui::View& v) { return !v.isHidden() && v.alpha() >= 0.05; }
 
-}  // namespace
-
-std::vector<Finding> NotesOverControls(const ui::View& root) {
+std::vector<const ui::TypingNote*> shownNotes(const ui::View& root) {
     std::vector<const ui::TypingNote*> notes;
-    std::function<void(const ui::View&)> findNotes = [&](const ui::View& v) {
+    std::function<void(const ui::View&)> find = [&](const ui::View& v) {
         if (!showsToTheEye(v)) return;
         if (const auto* note = dynamic_cast<const ui::TypingNote*>(&v)) notes.push_back(note);
-        for (const auto& sub : v.subviews()) findNotes(*sub);
+        for (const auto& sub : v.subviews()) find(*sub);
     };
-    findNotes(root);
+    find(root);
+    return notes;
+}
+
+}  // namespace
+
+std::vector<Finding> TapsThroughNotes(ui::Window& window) {
+    std::vector<Finding> out;
+    for (const ui::TypingNote* note : shownNotes(window)) {
+        const ui::Rect at = partInSight(*note);
+        if (at.width() < 2 || at.height() < 2) continue;
+        for (const ui::Point p : {at.center(), ui::Point(at.minX() + 1, at.minY() + 1), ui::Point(at.maxX() - 1, at.minY() + 1),
+                                  ui::Point(at.minX() + 1, at.maxY() - 1), ui::Point(at.maxX() - 1, at.maxY() - 1)}) {
+            const ui::View* hit = window.hitTest(p);
+            bool onNote = false;
+            for (const ui::View* v = hit; v && !onNote; v = v->superview()) onNote = v == note;
+            if (!onNote)
+                out.push_back({FindingKind::NotePassesTap, hit ? FindingViewName(*hit) : "-",
+                               "a tap at " + FindingFigure(p.x) + "," + FindingFigure(p.y) +
+                                   " on the refusal line reaches it"});
+        }
+    }
+    return out;
+}
+
+std::vector<Finding> CheckRefusalNote(host::HeadlessHost& host, const std::function<void()>& settle) {
+    host.typeText(kKeyNoScreenTakes);
+    settle();
+    host.window().renderFrame();
+    std::vector<Finding> out = NotesOverControls(host.window());
+    for (Finding& f : TapsThroughNotes(host.window())) out.push_back(std::move(f));
+    return out;
+}
+
+std::vector<Finding> NotesOverControls(const ui::View& root) {
+    const std::vector<const ui::TypingNote*> notes = shownNotes(root);
     std::vector<Finding> out;
     for (const ui::TypingNote* note : notes) {
         const ui::Rect at = partInSight(*note);
