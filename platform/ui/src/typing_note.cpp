@@ -204,34 +204,21 @@ void TypingNote::placeAbove(const std::vector<std::shared_ptr<View>>& row) {
     place();
 }
 
-void TypingNote::place() {
-    auto pad = pad_.empty() ? nullptr : pad_.front().lock();
-    View* parent = superview();
-    if (!pad || !parent) return;
-    Rect padFrame = parent == pad.get() ? Rect(0, 0, pad->bounds().width(), 0) : pad->frame();
-    for (const auto& weak : pad_)
-        if (auto other = weak.lock(); other && other != pad && other->superview() == parent)
-            padFrame = padFrame.unionWith(other->frame());
-    // As tall as the words need at its width: every line of the reason and
-    // of how to go on shows whole.
-    const auto heightFor = [this](double width) {
-        const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), text().empty() ? " " : text(), font(),
-                                                     Size(std::max(1.0, width - 2 * kInsetX), 0),
-                                                     LineBreakMode::WordWrap);
-        return std::ceil(block.lines.size() * block.lineHeight + 2 * kInsetY);
-    };
-    giveBackTitles();
+namespace {
+
+// What the note keeps clear of in `parent`. A panel the parent shows over
+// others (the tip's tax dialog) hides what lies under it: that is nothing
+// the note could cover.
+Kept keptIn(View& parent, const View* note, const View* pad) {
     Kept kept;
-    // A panel the parent shows over others (the tip's tax dialog) hides
-    // what lies under it: that is nothing the note could cover.
-    const auto& children = parent->subviews();
+    const auto& children = parent.subviews();
     for (size_t i = 0; i < children.size(); ++i) {
         Kept own;
-        keptUnder(*parent, *children[i], this, pad.get(), own);
+        keptUnder(parent, *children[i], note, pad, own);
         const auto underAPanel = [&](const Rect& r) {
             for (size_t j = i + 1; j < children.size(); ++j) {
                 const View& later = *children[j];
-                if (&later != this && &later != pad.get() && !later.isHidden() && later.isUserInteractionEnabled() &&
+                if (&later != note && &later != pad && !later.isHidden() && later.isUserInteractionEnabled() &&
                     !later.subviews().empty() && later.frame().contains(r))
                     return true;
             }
@@ -243,9 +230,44 @@ void TypingNote::place() {
         kept.barControls.insert(kept.barControls.end(), own.barControls.begin(), own.barControls.end());
         kept.barTitles.insert(kept.barTitles.end(), own.barTitles.begin(), own.barTitles.end());
     }
-    if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
-        kept.clear.push_back(field->convertRect(field->bounds(), parent));
-    const Rect at = placeFor(padFrame, heightFor, kept.clear, kept.bars, kept.barControls);
+    return kept;
+}
+
+}  // namespace
+
+void TypingNote::place() {
+    auto pad = pad_.empty() ? nullptr : pad_.front().lock();
+    View* parent = superview();
+    if (!pad || !parent) return;
+    // As tall as the words need at its width: every line of the reason and
+    // of how to go on shows whole.
+    const auto heightFor = [this](double width) {
+        const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), text().empty() ? " " : text(), font(),
+                                                     Size(std::max(1.0, width - 2 * kInsetX), 0),
+                                                     LineBreakMode::WordWrap);
+        return std::ceil(block.lines.size() * block.lineHeight + 2 * kInsetY);
+    };
+    giveBackTitles();
+    // In the pad's parent, or, where the words reach past it, in the first
+    // ancestor that holds them whole: a tap lands only on a view inside
+    // what holds it, and what the words lie over is that ancestor's.
+    Kept kept;
+    Rect at;
+    for (;;) {
+        Rect padFrame = parent == pad.get() ? Rect(0, 0, pad->bounds().width(), 0)
+                                            : pad->convertRect(pad->bounds(), parent);
+        for (const auto& weak : pad_)
+            if (auto other = weak.lock(); other && other != pad && other->superview())
+                padFrame = padFrame.unionWith(other->convertRect(other->bounds(), parent));
+        kept = keptIn(*parent, this, pad.get());
+        if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
+            kept.clear.push_back(field->convertRect(field->bounds(), parent));
+        at = placeFor(padFrame, heightFor, kept.clear, kept.bars, kept.barControls);
+        View* up = parent->superview();
+        if (parent->bounds().contains(at) || !up || dynamic_cast<Window*>(up)) break;
+        parent = up;
+    }
+    if (superview() != parent) parent->addSubview(shared_from_this());
     setFrame(at);
     // On a bar the words take its title's place while they show.
     for (Label* title : kept.barTitles)
