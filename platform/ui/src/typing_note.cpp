@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "foundation/utf8.h"
 #include "graphics/text_layout.h"
 #include "ui/control.h"
 #include "ui/navigation_bar.h"
@@ -63,12 +64,18 @@ bool overlaps(const Rect& a, const Rect& b) {
 bool IsCaption(const View& view) {
     const auto* label = dynamic_cast<const Label*>(&view);
     if (!label || dynamic_cast<const TypingNote*>(&view)) return false;
-    // A letter of any script (a byte past ASCII starts one, or a sign, which
-    // no value shows either).
-    return std::any_of(label->text().begin(), label->text().end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x80 || std::isalpha(b);
-    });
+    // A letter, of any script: beyond ASCII every character but the signs
+    // and blanks a number is written with (the minus, the times and division
+    // signs, the spaces that group digits).
+    static constexpr char32_t kNumberSigns[] = {U'\u2212', U'\u00D7', U'\u00F7', U'\u00B7', U'\u00A0', U'\u202F', U'\u2009'};
+    const std::string& text = label->text();
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = foundation::decodeUtf8At(text, at);
+        if (c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0
+                     : std::find(std::begin(kNumberSigns), std::end(kNumberSigns), c) == std::end(kNumberSigns))
+            return true;
+    }
+    return false;
 }
 
 TypingNote::TypingNote() {
