@@ -448,8 +448,9 @@ TEST_F(FinanceFormsAppTest, TheFirstTapAfterAFormOpensFocusesTheBoxTapped) {
 }
 
 // A tap on the pad right after a typed key lands after it, on every form,
-// in each number format and screen height, whether or not the typed key was
-// taken before the tap: the box tapped, 4 typed, 7 tapped is 47 (by hand).
+// in each number format and screen height, also when the window takes the
+// tap before the typed key has arrived (it handles the events waiting in one
+// go): the box tapped, 4 typed, 7 tapped is 47 (by hand).
 TEST_F(FinanceFormsAppTest, ATapRightAfterATypedKeyLandsAfterIt) {
     for (const int mode : {0, 1})
         for (const auto height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
@@ -465,8 +466,12 @@ TEST_F(FinanceFormsAppTest, ATapRightAfterATypedKeyLandsAfterIt) {
                     ASSERT_TRUE(host->tap(box));
                     host->advance(0.05);
                     host->typeText("4");
-                    if (!atOnce) host->advance(0.05);
-                    tapKeyCode(opened->keyboard(), 7, 0);
+                    if (atOnce) {
+                        tapBeforeTheLoopTurns(*opened->keyboard()->keyViewHasKeyCode(7).front());
+                    } else {
+                        host->advance(0.05);
+                        tapKeyCode(opened->keyboard(), 7, 0);
+                    }
                     host->advance(0.3);
                     EXPECT_EQ(box->getText(), "47");
                     backToThePage();

@@ -628,8 +628,18 @@ TEST_F(StatisticsDataAppTest, AltLeftLeavesAsBackDoesAndATapAfterATypedKeyLands)
             host->typeText("1");
             host->typeText(" ");
             if (!atOnce) host->advance(0.05);
-            if (tapped) ASSERT_TRUE(host->tap(page().dataEditor()->keyboard()->keyViewHasKeyCode(6).front()));
-            else host->typeText("6");
+            const ui::View* six = page().dataEditor()->keyboard()->keyViewHasKeyCode(6).front();
+            if (tapped && atOnce) {
+                // As the window takes the events waiting in one go: the tap
+                // before the typed keys have arrived.
+                const ui::Point p = six->convertRect(six->bounds(), nullptr).center();
+                host->window().sendTouch(0, ui::TouchPhase::Began, p, host->now());
+                host->window().sendTouch(0, ui::TouchPhase::Ended, p, host->now());
+            } else if (tapped) {
+                ASSERT_TRUE(host->tap(six));
+            } else {
+                host->typeText("6");
+            }
             host->advance(0.1);
             EXPECT_TRUE(editorShows("1\n6", "n: 2"));
         }

@@ -448,7 +448,8 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnThePagesWithAPadAn
             }
             type(key, then.empty());
             if (!then.empty()) {
-                tapFace(*pad, then);
+                host->window().renderFrame();
+                if (ui::View* next = ShownLabelled(*pad, then)) tapBeforeTheLoopTurns(*next);
                 ++counts.tapsAfterTyped;
                 if (page() != tapped) findings.push_back(what + ": the tap after the typed key lands otherwise");
                 continue;

@@ -816,7 +816,8 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
             }
             type(key, trial.then.empty());
             if (!trial.then.empty()) {
-                tapFace(p.pad(), trial.then);
+                host->window().renderFrame();
+                if (ui::View* next = ShownLabelled(*p.pad(), trial.then)) tapBeforeTheLoopTurns(*next);
                 ++counts.tapsAfterTyped;
             }
             ++counts.faces;

@@ -72,6 +72,17 @@ protected:
         }
         return {};
     }
+    // A tap on `view` as the window host delivers one that waited behind a
+    // typed key: it handles every event it finds waiting before the run
+    // loop turns, so the key is still on its way when the finger lifts.
+    void tapBeforeTheLoopTurns(const ui::View& view) {
+        host->window().renderFrame();
+        const ui::Point p = view.convertRect(view.bounds(), nullptr).center();
+        host->window().sendTouch(0, ui::TouchPhase::Began, p, host->now());
+        host->window().sendTouch(0, ui::TouchPhase::Ended, p, host->now());
+        host->advance(0.05);
+        host->finishAnimations();
+    }
     // A refusal: the line shows, and holds back the keys after it.
     bool refusalShown() { return typingLine().find("Backspace takes it back") != std::string::npos; }
     // The calculator's input mode picked from the strip's list, as a finger
