@@ -465,7 +465,8 @@ TEST_F(FinanceFormsAppTest, ATapRightAfterATypedKeyLandsAfterIt) {
                     UITextBox* box = firstAmountBox(f.openKey);
                     ASSERT_TRUE(host->tap(box));
                     host->advance(0.05);
-                    host->typeText("4");
+                    if (atOnce) host->window().sendText("4");
+                    else host->typeText("4");
                     if (atOnce) {
                         tapBeforeTheLoopTurns(*opened->keyboard()->keyViewHasKeyCode(7).front());
                     } else {

@@ -625,9 +625,16 @@ TEST_F(StatisticsDataAppTest, AltLeftLeavesAsBackDoesAndATapAfterATypedKeyLands)
         for (const bool atOnce : {false, true}) {
             SCOPED_TRACE(std::string(tapped ? "6 tapped" : "6 typed") + (atOnce ? " at once" : ""));
             pad({KeyClear});
-            host->typeText("1");
-            host->typeText(" ");
-            if (!atOnce) host->advance(0.05);
+            // At once: as the window takes the events waiting together, the
+            // run loop not turning between them.
+            if (atOnce) {
+                host->window().sendText("1");
+                host->window().sendText(" ");
+            } else {
+                host->typeText("1");
+                host->typeText(" ");
+                host->advance(0.05);
+            }
             const ui::View* six = page().dataEditor()->keyboard()->keyViewHasKeyCode(6).front();
             if (tapped && atOnce) {
                 // As the window takes the events waiting in one go: the tap
@@ -637,6 +644,8 @@ TEST_F(StatisticsDataAppTest, AltLeftLeavesAsBackDoesAndATapAfterATypedKeyLands)
                 host->window().sendTouch(0, ui::TouchPhase::Ended, p, host->now());
             } else if (tapped) {
                 ASSERT_TRUE(host->tap(six));
+            } else if (atOnce) {
+                host->window().sendText("6");
             } else {
                 host->typeText("6");
             }

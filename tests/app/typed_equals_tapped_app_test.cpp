@@ -201,9 +201,15 @@ protected:
     // Typed as the window delivers it; `settleAfter` false leaves the key
     // on its way (a tap next comes before the window turns).
     void type(const TypedKey& k, bool settleAfter = true) {
+        if (!settleAfter) {
+            // As the window takes it with the events waiting behind it: the
+            // run loop has not turned when the next event comes.
+            if (k.key) host->window().sendKey(ui::KeyPress{*k.key, 0});
+            else host->window().sendText(k.text);
+            return;
+        }
         if (k.key) host->pressKey(*k.key);
         else host->typeText(k.text);
-        if (!settleAfter) return;
         host->advance(0.05);
         host->finishAnimations();
     }

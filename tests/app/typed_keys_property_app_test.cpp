@@ -511,9 +511,15 @@ protected:
     }
     // `settleAfter` false leaves the key on its way to the page.
     void type(const FaceTypedKey& k, bool settleAfter = true) {
+        if (!settleAfter) {
+            // As the window takes it with the events waiting behind it: the
+            // run loop has not turned when the next event comes.
+            if (k.key) host->window().sendKey(ui::KeyPress{*k.key, 0});
+            else host->window().sendText(k.text);
+            return;
+        }
         if (k.key) host->pressKey(*k.key);
         else host->typeText(k.text);
-        if (!settleAfter) return;
         host->advance(0.05);
         host->finishAnimations();
     }
