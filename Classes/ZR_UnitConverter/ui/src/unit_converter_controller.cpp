@@ -675,7 +675,7 @@ void ZRUnitConverterController::focusTyping() {
     if (searchBar_ && searchBar_->isFirstResponder()) return;
     ui::Responder* first = window->firstResponder();
     const bool ours = !first || first == this || first == converterView_.get();
-    if (ours) typingResponder()->becomeFirstResponder();
+    if (ui::Responder* typing = typingResponder(); ours && typing) typing->becomeFirstResponder();
 }
 
 void ZRUnitConverterController::refuseTyped(const std::string& typed) {
