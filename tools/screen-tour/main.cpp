@@ -3,7 +3,7 @@
 // (screen_checks.h), writes a contact sheet per variant and the findings, and
 // fails on a finding the allow-list does not name.
 //
-//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]
+//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT]... [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
 //   zorvex-screen-tour --journeys
 //
@@ -432,7 +432,9 @@ bool inJobs(int jobs, Work work) {
 int main(int argc, char** argv) {
     bool full = false;
     int jobs = 1;
-    std::string only, allowPath, out = "zorvex-screen-tour", scripts;
+    std::string allowPath, out = "zorvex-screen-tour", scripts;
+    // The screens whose names hold one of these texts (all when none).
+    std::vector<std::string> only;
     std::vector<std::string> named;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -448,7 +450,7 @@ int main(int argc, char** argv) {
         else if (arg == "--jobs")
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--only")
-            only = value();
+            only.push_back(value());
         else if (arg == "--allow")
             allowPath = value();
         else if (arg == "--out")
@@ -463,13 +465,17 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr,
-                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n"
+                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT]... [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
                          "       zorvex-screen-tour --journeys\n");
             return 2;
         }
     }
     if (!scripts.empty()) return tour::WriteJourneyScripts(scripts, named) ? 0 : 2;
+    const auto chosen = [&only](const std::string& screen) {
+        return only.empty() || std::any_of(only.begin(), only.end(),
+                                           [&](const std::string& text) { return screen.find(text) != std::string::npos; });
+    };
     std::vector<Allowance> allowed;
     if (!allowPath.empty() && !readAllowList(allowPath, allowed)) return 2;
     std::filesystem::create_directories(out + "/sheets");
@@ -483,7 +489,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t r = 0; r < journeys.size(); ++r)
-            if (visits(journeys[r], all[i], full) && (only.empty() || journeys[r].screen.find(only) != std::string::npos))
+            if (visits(journeys[r], all[i], full) && chosen(journeys[r].screen))
                 plan.push_back({i, r});
     // The word lists load once here, before the jobs fork, and are shared.
     tour::LoadBreakPoints();
@@ -503,7 +509,7 @@ int main(int argc, char** argv) {
             for (double scale : kFractionalScales) {
                 const size_t k = sample++;
                 if (k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
-                if (!only.empty() && std::string(screen).find(only) == std::string::npos) continue;
+                if (!chosen(screen)) continue;
                 for (const Journey& j : journeys)
                     if (j.screen == screen) {
                         visitCount += 2;
@@ -511,7 +517,9 @@ int main(int argc, char** argv) {
                     }
             }
         // "--only language" runs the switch alone.
-        if (job == 0 && std::string("language switch").find(only) != std::string::npos) {
+        if (job == 0 && (only.empty() || std::any_of(only.begin(), only.end(), [](const std::string& text) {
+                             return std::string("language switch").find(text) != std::string::npos;
+                         }))) {
             visitCount += 2;
             for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }

@@ -266,6 +266,11 @@ void TypingNote::place() {
         for (const auto& weak : pad_)
             if (auto other = weak.lock(); other && other != pad && other->superview())
                 padFrame = padFrame.unionWith(other->convertRect(other->bounds(), parent));
+        // No wider than what holds it: a pad a few points past the screen's
+        // edge (the data editor's) leaves its words on the screen.
+        const double left = std::max(padFrame.minX(), parent->bounds().minX());
+        const double right = std::min(padFrame.maxX(), parent->bounds().maxX());
+        if (right > left) padFrame = Rect(left, padFrame.y(), right - left, padFrame.height());
         kept = keptIn(*parent, this, pad.get());
         if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
             kept.clear.push_back(field->convertRect(field->bounds(), parent));
