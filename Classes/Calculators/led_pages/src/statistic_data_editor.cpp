@@ -131,6 +131,12 @@ void MyUITextView::deleteBackward() {
 
 bool MyUITextView::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Delete && key.modifiers == 0) return true;  // the pad has no forward delete
+    // Backspace is the pad's delete also with no text: the pad says that
+    // it has nothing to take back.
+    if (key.key == ui::Key::Backspace && key.modifiers == 0) {
+        deleteBackward();
+        return true;
+    }
     if (key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) {
         if (pad) pad->insertText(" ");
         return true;
