@@ -100,11 +100,8 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
     for (const char* relative : kUserFileRegistry) {
         const std::string path = root + relative;
         // The order file says which modules run: its own damage is the
-        // shell's table (user_files_test). The alarms are read once per
-        // process by the notification centre, so a second start in one
-        // process cannot show their reading; it is the rule of
-        // foundation/user_file.h, tested on its own.
-        if (path == MenuOptionsPath() || path.ends_with("/LocalNotifications.plist")) continue;
+        // shell's table (user_files_test).
+        if (path == MenuOptionsPath()) continue;
         std::vector<std::uint8_t> bytes = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>(64, 'x'));
         placed.push_back(placeDamage(GetParam().damage, path, bytes, random, root + "elsewhere"));
     }
@@ -113,6 +110,25 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
 
     // Untouched, still read as damage at the next start, or kept aside.
     for (const Placed& p : placed) expectOriginalKept(p);
+
+    // Mended: 28 of these starts kept a folder, a FIFO or a dangling link in
+    // the file's place with no word (the history among them), and every
+    // change to the file was lost. What cannot be read is set aside whole
+    // when it is read, and an alert names the copy that keeps it.
+    if (holdsBytes(GetParam().damage)) return;
+    const std::vector<std::string> read = foundation::userFilesReadSoFar();
+    int setAside = 0;
+    for (const Placed& p : placed) {
+        if (!std::binary_search(read.begin(), read.end(), p.path)) continue;
+        SCOPED_TRACE(p.path);
+        ++setAside;
+        EXPECT_EQ(typeOf(p.path + ".damaged"), p.type) << "not set aside";
+        bool named = false;
+        for (const AlertRequest& alert : alerts->shown())
+            named = named || alert.message.find(p.path + ".damaged") != std::string::npos;
+        EXPECT_TRUE(named) << "no alert names the copy";
+    }
+    EXPECT_GT(setAside, 20) << "the start read few of the files";
 }
 
 // The user's files meet every damage but a link to a file elsewhere.
