@@ -18,6 +18,7 @@
 
 #include "app_test_support.h"
 #include "file_damage.h"
+#include "foundation/background_saves.h"
 #include "foundation/user_file.h"
 #include "shell/module_catalogue.h"
 #include "shell/user_files.h"
@@ -73,6 +74,44 @@ TEST_F(UserFilesAppTest, EveryFileTheModulesLeaveIsInTheRegistry) {
         EXPECT_TRUE(registry.contains(relative)) << "not in the registry: " << relative;
     }
     EXPECT_GT(files, 0);
+}
+
+// Mended: the calculation history was written by a background save that
+// went round the user files' writer, and its result was not looked at: with
+// a folder, a FIFO or a dangling link in the file's place when "7×6 =" was
+// added, the entry was taken without a word and gone at the next start. It
+// goes through the one writer now: what stands there is set aside whole, an
+// alert names the copy, and the History lists the entry after a kill.
+TEST_F(UserFilesAppTest, AHistoryEntryIsKeptWhateverStandsInTheFilesPlace) {
+    for (const DamageCase& damage : kEveryDamage) {
+        if (holdsBytes(damage.damage) || damage.damage == Damage::LinkToFile) continue;
+        SCOPED_TRACE(damage.name);
+        startOverInAnEmptyHome();
+        ResetUserFilesForTesting();
+        launchOnlyOn(kModuleScientific);
+        // Put there after the page read its history: the write meets it.
+        const std::string file = foundation::appDataPath() + "/history_string.plist";
+        std::mt19937 random(106);
+        const Placed placed = placeDamage(damage.damage, file, {}, random, home.str() + "/elsewhere");
+        runScriptLines({"type 7*6", "key Return"});
+        host->advance(0.5);
+        foundation::finishBackgroundSaves();
+        host->advance(0.5);
+        bool named = false;
+        for (const AlertRequest& alert : alerts->shown())
+            named = named || alert.message.find(file + ".damaged") != std::string::npos;
+        EXPECT_TRUE(named) << "no alert names the file's copy";
+        expectOriginalKept(placed);
+        killApp();  // a kill after the key finds it on disk too
+        restart();
+        launchOnlyOn(kModuleScientific);
+        runScriptLines({"press HIS"});
+        host->finishAnimations();
+        host->advance(0.5);
+        const std::string shown = dumpText();
+        EXPECT_NE(shown.find("\"7×6 =\""), std::string::npos) << "the entry is lost\n" << shown;
+        EXPECT_NE(shown.find("\"42\""), std::string::npos) << shown;
+    }
 }
 
 class UserFilesDamageTest : public UserFilesAppTest, public ::testing::WithParamInterface<DamageCase> {

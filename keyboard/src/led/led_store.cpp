@@ -280,7 +280,8 @@ void UILEDView::addHistoryEntry(const std::string& result) {
 
 void UILEDView::scheduleHistoryWrite() {
     // One write per burst of keys, after the key's turn of the loop, and the
-    // disk work on a worker: a safe write takes longer than a frame.
+    // disk work on the user files' worker: a safe write takes longer than a
+    // frame. A file that cannot take it is told, never lost without a word.
     if (historyWritePending_) return;
     historyWritePending_ = true;
     std::weak_ptr<ui::View> weak = weak_from_this();
@@ -289,8 +290,7 @@ void UILEDView::scheduleHistoryWrite() {
             auto* view = static_cast<UILEDView*>(self.get());
             view->historyWritePending_ = false;
             if (!view->historyInputModeString_) return;
-            if (auto bytes = foundation::serializePropertyList(*view->historyInputModeString_, foundation::PlistFormat::Xml))
-                foundation::saveFileInBackground(appDataFile(view->historyFileName()), std::move(*bytes));
+            foundation::keepUserPropertyList(appDataFile(view->historyFileName()), *view->historyInputModeString_);
         }
     });
 }
