@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "foundation/background_saves.h"
@@ -56,6 +57,10 @@ foundation::Array arrayOf(const std::vector<std::string>& items) {
 }
 
 bool writeList(const std::string& name, const foundation::Array& list) {
+    // An empty list is what no file says: a page that never held an entry
+    // writes nothing (a list emptied by the user is written, its file there).
+    std::error_code ec;
+    if (list.empty() && !std::filesystem::exists(std::filesystem::symlink_status(appDataFile(name), ec))) return true;
     foundation::createDirectories(foundation::appDataPath());
     // Atomic: a failed write keeps the old file whole.
     return foundation::writeUserPropertyList(appDataFile(name), list);
