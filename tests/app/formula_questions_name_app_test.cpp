@@ -10,12 +10,9 @@
 // calculable formula of its name asks to replace it, and search hits of one
 // name say where each stands.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,6 +24,7 @@
 #include "foundation/background_saves.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "home_files.h"
 #include "screens/formula_content_view.h"
 
 namespace {
@@ -268,36 +266,6 @@ std::set<std::string> destructiveQuestionKeys() {
     return keys;
 }
 
-// Every regular file of the home (the caches, which the program makes again
-// from its bundle, aside) with its bytes and the time it was last written.
-using HomeFiles = std::map<std::string, std::pair<std::vector<std::uint8_t>, std::int64_t>>;
-HomeFiles homeFiles(const std::filesystem::path& home) {
-    HomeFiles files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-        const std::string relative = std::filesystem::relative(entry.path(), home).string();
-        if (relative.starts_with("Library/Caches/") || !entry.is_regular_file()) continue;
-        struct stat st {};
-        ::stat(entry.path().c_str(), &st);
-        files[relative] = {foundation::readFileBytes(entry.path()).value_or(std::vector<std::uint8_t>()),
-                           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    }
-    return files;
-}
-
-// The files one snapshot holds otherwise than the other.
-std::string changedFiles(const HomeFiles& before, const HomeFiles& after) {
-    std::string changed;
-    for (const auto& [file, was] : before) {
-        const auto now = after.find(file);
-        if (now == after.end()) changed += " " + file + " (gone)";
-        else if (now->second.first != was.first) changed += " " + file + " (other bytes)";
-        else if (now->second.second != was.second) changed += " " + file + " (written again)";
-    }
-    for (const auto& [file, now] : after)
-        if (!before.contains(file)) changed += " " + file + " (new)";
-    return changed;
-}
-
 TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWere) {
     startedBefore = true;
     std::map<std::string, Raised> raised = raisedQuestions();
@@ -341,7 +309,7 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
             if (HasFatalFailure()) return;
             ASSERT_NE(asked(), "(no question)");
             foundation::finishBackgroundSaves();
-            const HomeFiles before = homeFiles(home.path());
+            const home_files::HomeFiles before = home_files::of(home.path());
             switch (way) {
                 case Way::Decline: {
                     bool tapped = false;
@@ -359,14 +327,14 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
                 EXPECT_EQ(asked(), "(no question)") << "the question stays";
             }
             foundation::finishBackgroundSaves();
-            EXPECT_EQ(changedFiles(before, homeFiles(home.path())), "");
+            EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "");
             // A fresh start finds them as they were, and writes nothing itself.
             quitApp();
             foundation::finishBackgroundSaves();
             launch();
             host->advance(1.0);
             foundation::finishBackgroundSaves();
-            EXPECT_EQ(changedFiles(before, homeFiles(home.path())), "") << "after a fresh start";
+            EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "") << "after a fresh start";
             ++answered;
         }
     }
