@@ -1,8 +1,11 @@
 #include "foundation/user_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -169,7 +172,19 @@ void reportUserFileReset(const std::filesystem::path& path, const std::filesyste
     reportResetOnce(path.string(), copy.string());
 }
 
+void noteUserFileWrite(const std::filesystem::path& path) {
+    static const char* const log = std::getenv("ZORVEX_USER_FILE_LOG");
+    if (!log || !*log) return;
+    const std::string line = path.string() + "\n";
+    // One append a line: lines of two threads never mix.
+    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    noteUserFileWrite(path);
     const std::string key = path.string();
     bool refused;
     std::optional<KnownContent> before;
@@ -241,6 +256,7 @@ bool writeUserPropertyList(const std::filesystem::path& path, const Value& value
 
 bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
     if (!userFileMayBeWritten(path)) {
+        noteUserFileWrite(path);
         reportSaveFailedOnce(path.string());
         return false;
     }

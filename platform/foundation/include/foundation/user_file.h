@@ -111,6 +111,12 @@ std::vector<std::filesystem::path> damagedCopiesOf(const std::filesystem::path& 
 // caller then writes replaces nothing; false also when nothing is there.
 bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileCheck& accepts);
 
+// What the writers of the user's files were given, for a test of the whole
+// program: with ZORVEX_USER_FILE_LOG naming a file in the environment, every
+// path handed to writeUserFile, keepUserFile or replaceFilesTogether is added
+// to it, one a line (a file of the home not listed went round them).
+void noteUserFileWrite(const std::filesystem::path& path);
+
 // Test hook: forgets the unreadable files, the reports made and the files read.
 void resetUserFilesForTesting();
 
