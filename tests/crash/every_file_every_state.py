@@ -18,17 +18,20 @@ aside).
   unreadable, cut in half and random bytes in the home its journey left; the
   program starts, takes the journey and its changes again, quits, starts and
   takes the journey again. The oracle is the user's change: the last start
-  shows what the same starts show without the damage, or an alert named the
-  file (on screen, or in front of a step it stopped); and what was put in
-  the file's place is kept, there or in a copy beside it, nothing written
-  through the link.
+  shows what the same starts show with nothing in the file's place (what
+  the damage held is gone for the pages, the change made after it must
+  stay), or an alert named the file (every alert of both starts is listed);
+  and what was put in the file's place is kept, there or in a copy beside
+  it, nothing written through the link.
 - visits (--visits): on a home holding what the journeys' changes left,
-  each screen over a page is reached and left by each of its ways back (its
-  Back, Close, Hide Menu, Cancel or Done, Escape, Alt+Left; a pop-up by
-  Escape) and the program quits: it may write only what the control writes,
-  which takes the journey up to the step that opened the screen and quits,
-  and a fresh start on each shows the same. Each page a start shows is then
-  started again: nothing at all is written (bytes and time stamps).
+  and on a first start's, each screen over a page is reached and left by
+  each of its ways back (its Back, Close, Hide Menu, Cancel or Done, Escape,
+  Alt+Left; a pop-up by Escape) and the program quits: it writes nothing
+  the journey and a quit alone do not write alike; where the step that
+  opened the screen only opens, the journey up to it and a quit write all
+  the journey writes, and a fresh start shows the same after either. Each
+  page a start shows is then started again: nothing at all is written
+  (bytes and time stamps).
 
 usage: every_file_every_state.py ZORVEX SCREEN-TOUR [--files] [--visits] [--all] [--journey NAME]...
                                  [--file NAME]... [--sample N] [--cases N] [--seed S] [--jobs N] [--keep DIR]
@@ -63,6 +66,8 @@ import nowhere_addresses  # noqa: E402
 # (their damage is managed_files_app_test's table).
 MANAGED_PREFIXES = ("Library/Caches/",)
 MANAGED_FILES = ("Documents/version.txt",)
+# Files with a writer of their own, and why it is not the user files' one.
+OWN_WRITERS = {"Library/AppData/unitConverter.db": "a database SQLite writes in its own transactions"}
 DAMAGES = ("folder", "fifo", "dangling link", "unreadable", "cut in half", "random bytes")
 # The ways back a screen's dump may show, by name.
 BACK_NAMES = ("Back", "Close", "Hide Menu", "Cancel", "Done")
@@ -188,7 +193,7 @@ class Inventory:
                    for a, b in ((before, after_kill), (after_kill, after_quit))]
         self.written = sorted(p for p in given[0] | given[1] | changed[0] | changed[1] if not managed(p))
         self.bypassed = sorted(p for run_given, run_changed in zip(given, changed) for p in run_changed
-                               if not managed(p) and p not in run_given)
+                               if not managed(p) and p not in run_given and p not in OWN_WRITERS)
 
 
 def place(kind, path, rng):
@@ -281,10 +286,14 @@ def shown_in(path, journey):
     return shown(open(path, encoding="utf-8").read(), journey.mask() if journey.mask() is not None else -1)
 
 
-def control_of(program, inventory, folder):
-    """The same two starts without damage: the last dump's lines."""
+def control_of(program, inventory, relative, folder):
+    """The same two starts with nothing in the file's place (what the
+    damage held is gone for the pages; the change made after it must
+    stay): the last dump's lines."""
     home = os.path.join(folder, "home")
     copy_home(inventory.home, home)
+    if os.path.lexists(os.path.join(home, relative)):
+        os.remove(os.path.join(home, relative))
     run(program, home, folder, "first", first_start_lines(inventory.journey))
     dump = os.path.join(folder, "second.txt")
     run(program, home, folder, "second", second_start_lines(inventory.journey, dump))
@@ -326,16 +335,25 @@ def damage_case(program, inventory, relative, kind, control, folder, seed):
     return "; ".join(problems) or None
 
 
+# The shell's own files keep the tour's home as it is (every module on, in
+# the tour's order, English, the reminder put away): the journeys find
+# their way from it.
+SHELL_FILES = ("Library/AppData/menuOptions.dat", "Library/AppData/settings.dat", "Library/AppData/skinSettings.dat",
+               "Library/Preferences/zorvex.plist")
+
+
 def merged_home(program, inventories, folder):
-    """One home holding what every journey's changes left: each file as the
-    last journey that wrote it left it; the formula books and their lists
-    together from one journey (they are read against each other); and two
-    count-down events ahead of the clock (their alarms are scheduled)."""
+    """One home holding what every journey's changes left: each page's file
+    as the last journey that wrote it left it; the formula books and their
+    lists together from one journey (they are read against each other); and
+    two count-down events ahead of the clock (their alarms are scheduled)."""
     home = os.path.join(folder, "rich")
     trip.write_home(home)
     books = None
     for inventory in inventories:
         for relative in inventory.written:
+            if relative in SHELL_FILES:
+                continue
             source = os.path.join(inventory.home, relative)
             if relative.startswith("Documents/") and relative.endswith((".dat", ".data", ".ver")) and \
                     ("formula" in relative.lower() or "History" in relative):
@@ -395,38 +413,79 @@ def ways_back(journey):
     return ways + ["key Escape", "key Alt+Left"]
 
 
+# Steps that take what a screen holds (a commit) rather than open one.
+COMMITS = ("Done", "OK", "Save", "Choose", "Calculate", "Add to favourites")
+
+
 def parent_steps(journey):
-    """The journey up to the step that opened its screen."""
+    """The journey up to the step that opened its screen, when that step is
+    a press that opens (not a commit, a typed key or a tap by place, which
+    may change something themselves); else None."""
     steps = list(journey.steps)
     while steps and steps[-1].startswith("wait"):
         steps.pop()
+    if not steps or not steps[-1].startswith("press ") or steps[-1][6:] in COMMITS:
+        return None
     return steps[:-1]
 
 
-def visit_case(program, journey, way, rich, folder):
-    control, test = os.path.join(folder, "control"), os.path.join(folder, "test")
-    copy_home(rich, control)
-    copy_home(rich, test)
-    before = files_of(rich)
-    p1, _ = run(program, control, folder, "control", parent_steps(journey) + ["wait 1.5"])
-    p2, _ = run(program, test, folder, "test", journey.steps + [way, "wait 1.5"])
-    if p1 or p2:
-        return f"not taken: {p2 or p1}"
-    c, t = files_of(control), files_of(test)
-    by_control, by_test = written_by(before, c), written_by(before, t)
+def written_otherwise(before, test, control):
+    """What the test run wrote that the control run did not write alike."""
+    by_test, by_control = written_by(before, test), written_by(before, control)
     problems = [f"{p} written" for p in sorted(by_test - by_control)]
     problems += [f"{p} holds other bytes than the control's" for p in sorted(by_test & by_control)
-                 if t.get(p, (None,))[0] != c.get(p, (None,))[0]]
-    if problems:
-        return "; ".join(problems)
-    dumps = []
-    for home, name in ((control, "control"), (test, "test")):
-        dump = os.path.join(folder, f"fresh-{name}.txt")
-        run(program, home, folder, f"fresh-{name}", ["wait 1.3", "layout", f"dump {dump}"])
-        dumps.append(shown_in(dump, journey))
-    if dumps[0] is None or sorted(dumps[0]) != sorted(dumps[1]):
-        return "a fresh start shows otherwise"
-    return None
+                 if test.get(p, (None,))[0] != control.get(p, (None,))[0]]
+    return problems
+
+
+def visit_cases(program, journey, ways, rich, folder):
+    """Each way back from the journey's screen, on a copy of `rich`: the
+    journey and the way, then a quit. Against the journey and a quit
+    alone: the way back writes nothing. Against the journey up to the
+    step that opened the screen (when that step only opens): opening the
+    screen writes nothing, and a fresh start shows what it shows. A list of
+    (way, None or what went wrong)."""
+    before = files_of(rich)
+    homes = {}
+    for name, steps in (("full", journey.steps), ("parent", parent_steps(journey))):
+        if steps is None:
+            continue
+        home = os.path.join(folder, name)
+        copy_home(rich, home)
+        problem, _ = run(program, home, folder, name, steps + ["wait 1.5"])
+        if problem:
+            return [(way, f"not taken: {problem}") for way in ways]
+        homes[name] = home
+    shown_fresh = {}
+
+    def fresh(home, name):
+        if name not in shown_fresh:
+            dump = os.path.join(folder, f"fresh-{name}.txt")
+            run(program, home, folder, f"fresh-{name}", ["wait 1.3", "layout", f"dump {dump}"])
+            shown_fresh[name] = shown_in(dump, journey)
+        return shown_fresh[name]
+
+    full = files_of(homes["full"])
+    opening = []
+    if "parent" in homes:
+        opening = [f"{p} (opening the screen)" for p in written_otherwise(before, full, files_of(homes["parent"]))]
+    results = []
+    for i, way in enumerate(ways):
+        home, log = os.path.join(folder, f"test-{i}"), os.path.join(folder, f"writes-{i}.log")
+        copy_home(rich, home)
+        problem, _ = run(program, home, folder, f"test-{i}", journey.steps + [way, "wait 1.5"], log=log)
+        if problem:
+            results.append((way, f"not taken: {problem}"))
+            continue
+        test = files_of(home)
+        given = given_in(log, home)
+        problems = [f"{p} written round the user files' writers" for p in sorted(written_by(before, test))
+                    if p not in given and not managed(p) and p not in OWN_WRITERS and test.get(p, (None,))[0] is not None]
+        problems += opening + written_otherwise(before, test, full)
+        if not problems and "parent" in homes and fresh(home, f"test-{i}") != fresh(homes["parent"], "parent"):
+            problems.append("a fresh start shows otherwise")
+        results.append((way, "; ".join(problems) or None))
+    return results
 
 
 def start_case(program, journey, rich, folder):
@@ -497,25 +556,22 @@ def main():
                 rest = [c for c in cases if c not in chosen]
                 chosen += random.Random(seed).sample(rest, min(len(rest), int(option("--cases", "4"))))
                 cases = chosen
-            controls = {}
+            files = sorted({r for r, _ in cases})
 
-            def control_for(inventory):
-                if inventory.journey.name not in controls:
-                    folder = os.path.join(work, f"control-{len(controls)}")
-                    os.makedirs(folder)
-                    controls[inventory.journey.name] = control_of(program, inventory, folder)
-                return controls[inventory.journey.name]
+            def control(numbered):
+                i, relative = numbered
+                folder = os.path.join(work, f"control-{i}")
+                os.makedirs(folder)
+                return relative, control_of(program, owner[relative], relative, folder)
 
-            for inventory in {owner[r].journey.name: owner[r] for r, _ in cases}.values():
-                control_for(inventory)
+            controls = dict(pool.map(control, enumerate(files)))
 
             def one(numbered):
                 i, (relative, kind) = numbered
                 folder = os.path.join(work, f"case-{i}")
                 os.makedirs(folder)
-                inventory = owner[relative]
-                return relative, kind, damage_case(program, inventory, relative, kind,
-                                                   controls[inventory.journey.name], folder, seed)
+                return relative, kind, damage_case(program, owner[relative], relative, kind, controls[relative],
+                                                   folder, seed)
 
             for relative, kind, problem in pool.map(one, enumerate(cases)):
                 print(f"{relative} as a {kind} ({owner[relative].journey.name}): {problem or 'kept or told'}",
@@ -529,19 +585,24 @@ def main():
             # and on one a first start left (a form never used has no file).
             homes = [("the user's data", merged_home(program, [i for i in inventories if not i.problem], work)),
                      ("a first start's home", first_start_home(program, work))]
-            visits = [(j, w, h) for j in reached if "page" not in j.traits for w in ways_back(j) for h in homes]
+            # A page a start shows again by itself ("comesback") is a page:
+            # its Escape is its own key (it clears what was typed).
+            visits = [(j, h) for j in reached if "page" not in j.traits and "comesback" not in j.traits for h in homes]
             pages = [(j, h) for j in reached if "page" in j.traits for h in homes]
 
             def visit(numbered):
-                i, (journey, way, (_, home)) = numbered
+                i, (journey, (_, home)) = numbered
                 folder = os.path.join(work, f"visit-{i}")
                 os.makedirs(folder)
-                return visit_case(program, journey, way, home, folder)
+                return visit_cases(program, journey, ways_back(journey), home, folder)
 
-            for (journey, way, (kind, _)), problem in zip(visits, pool.map(visit, enumerate(visits))):
-                print(f"{journey.name}, left by {way}, on {kind}: {problem or 'nothing written'}", flush=True)
-                if problem and not problem.startswith("not taken"):
-                    finding(f"visits: {journey.name}, left by {way}, on {kind}: {problem}")
+            left = 0
+            for (journey, (kind, _)), results in zip(visits, pool.map(visit, enumerate(visits))):
+                for way, problem in results:
+                    left += 1
+                    print(f"{journey.name}, left by {way}, on {kind}: {problem or 'nothing written'}", flush=True)
+                    if problem and not problem.startswith("not taken"):
+                        finding(f"visits: {journey.name}, left by {way}, on {kind}: {problem}")
 
             def start(numbered):
                 i, (journey, (_, home)) = numbered
@@ -553,7 +614,7 @@ def main():
                 print(f"a start on {journey.name}, on {kind}: {problem or 'nothing written'}", flush=True)
                 if problem and not problem.startswith("not taken"):
                     finding(f"starts: a start on {journey.name}, on {kind}: {problem}")
-            counts["visits"] = len(visits)
+            counts["visits"] = left
             counts["starts"] = len(pages)
 
     print("journeys: " + str(len(reached)) + "; " + ", ".join(f"{k} {v}" for k, v in counts.items()) +
