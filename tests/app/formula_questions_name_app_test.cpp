@@ -281,7 +281,7 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
         runScriptLines({"press HIS"});
         calm();
         ASSERT_TRUE(tapLabel("Clear all"));
-    }};
+    }, {}};
     // A name typed into the new formula's wizard, and the wizard left.
     raised["kFormulaDiscard"] = {[this] {
         startWith({});
@@ -293,7 +293,7 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
             host->pressKey(ui::Key::Escape);
             calm();
         }
-    }};
+    }, {}};
     const char* const kDeclines[] = {"No", "Cancel", "Keep editing"};
     enum class Way { Decline, Escape, CloseTheWindow };
     const std::pair<Way, const char*> ways[] = {
