@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "home_files.h"
+#include "host/script_runner.h"
 #include "screens/formula_content_view.h"
 
 namespace {
@@ -238,6 +240,8 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
 // that asks ("?") about deleting, removing, replacing or clearing, and the
 // answer that discards typed work; each is brought about by the user's own
 // controls from a fresh start, so a question added later must be added here.
+// What the screen under the question shows stays as it was too (an editor's
+// picture, kept only with the editor, is not yet on disk).
 // Mended: Escape on the explorer's replace question (and on the question
 // that deletes an editor's picture) pressed "Yes": the category and its
 // formulas were deleted and the books written.
@@ -264,6 +268,28 @@ std::set<std::string> destructiveQuestionKeys() {
         }
     }
     return keys;
+}
+
+// The screen under the question, as the dump shows it: the question (an
+// alert or a sheet), the dimming it stands on and what is hidden left out.
+std::vector<std::string> screenUnderTheQuestion(const std::string& dump) {
+    std::vector<std::string> shown;
+    std::size_t skipBelow = std::string::npos;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t depth = line.find_first_not_of(' ');
+        if (depth == std::string::npos) continue;
+        if (skipBelow != std::string::npos && depth > skipBelow) continue;
+        skipBelow = std::string::npos;
+        const std::string view = line.substr(depth, line.find(" (") - depth);
+        if (view.find("AlertView") != std::string::npos || view.find("ActionSheet") != std::string::npos ||
+            view.find("DimmingView") != std::string::npos || line.find(") hidden") != std::string::npos) {
+            skipBelow = depth;
+            continue;
+        }
+        shown.push_back(line);
+    }
+    return shown;
 }
 
 TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWere) {
@@ -310,6 +336,8 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
             ASSERT_NE(asked(), "(no question)");
             foundation::finishBackgroundSaves();
             const home_files::HomeFiles before = home_files::of(home.path());
+            host->snapshot();  // laid out as the frame the user sees
+            const std::vector<std::string> screen = screenUnderTheQuestion(host::DescribeViewTree(host->window()));
             switch (way) {
                 case Way::Decline: {
                     bool tapped = false;
@@ -325,6 +353,9 @@ TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWe
             if (way != Way::CloseTheWindow) {
                 calm();
                 EXPECT_EQ(asked(), "(no question)") << "the question stays";
+                // What the screen holds (an editor's pictures, a list's rows) stays too.
+                host->snapshot();
+                EXPECT_EQ(screenUnderTheQuestion(host::DescribeViewTree(host->window())), screen);
             }
             foundation::finishBackgroundSaves();
             EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "");
