@@ -95,13 +95,14 @@ std::optional<std::filesystem::path> keepDamagedBytes(const std::filesystem::pat
                                                                bytes.end()))
             return copy;
     }
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= 9999; ++n) {
         const std::filesystem::path copy = damagedCopyName(path, n);
         struct stat st {};
         if (::lstat(copy.c_str(), &st) == 0) continue;
         if (!writeFileAtomically(copy, bytes)) return std::nullopt;
         return copy;
     }
+    return std::nullopt;
 }
 
 // What cannot be read, moved aside whole: the file starts afresh and the
