@@ -387,15 +387,16 @@ void Form2::onDelete(int index) {
         LanguageManager::shared().getText("kFormulaDeletePicture", "Formula", "Delete the picture \"%s\" from the formula?");
     if (const std::size_t at = asked.find("%s"); at != std::string::npos && index >= 0 && index < static_cast<int>(images_.size()))
         asked.replace(at, 2, images_[static_cast<std::size_t>(index)]);
+    // "No" is the question's cancel: Escape, Return and a close answer it.
     auto alert = std::make_shared<ui::AlertView>(LanguageManager::shared().getText("kFormulaWarning", "Formula", "Warning!"), asked, this,
-                                                 LanguageManager::shared().getText("kYes", "More", "Yes"),
-                                                 std::vector<std::string>{LanguageManager::shared().getText("kNo", "More", "No")});
+                                                 LanguageManager::shared().getText("kNo", "More", "No"),
+                                                 std::vector<std::string>{LanguageManager::shared().getText("kYes", "More", "Yes")});
     alert->setTag(1000);
     alert->show();
 }
 
-void Form2::clickedButtonAtIndex(ui::AlertView&, int index) {
-    if (index != 0) return;
+void Form2::clickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (index == alert.cancelButtonIndex()) return;
     if (deletingIndex_ < 0 || deletingIndex_ >= static_cast<int>(images_.size())) return;
     images_.erase(images_.begin() + deletingIndex_);
     fitImageList();

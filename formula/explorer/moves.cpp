@@ -235,7 +235,8 @@ MoveOutcome TreeView::moveItem(const std::string& book, const std::vector<std::s
     if (destination->CheckNameInCategory(moved, path)) {
         const int tag = useOpenTree ? (sameBook ? kReplaceInBookTag : kReplaceIntoOtherBookTag)
                                     : (sameBook ? kReplaceFromSearchInBookTag : kReplaceFromSearchIntoOtherBookTag);
-        showAlert(replaceQuestion(*destination, book, destinationTrace, moved), "YES", {"NO"}, tag);
+        // "NO" is the question's cancel: Escape, Return and a close answer it.
+        showAlert(replaceQuestion(*destination, book, destinationTrace, moved), "NO", {"YES"}, tag);
         return MoveOutcome::AwaitingReplace;
     }
 

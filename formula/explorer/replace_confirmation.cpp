@@ -44,7 +44,8 @@ bool isInside(const CTreeNode* node, const CTreeNode* ancestor) {
 bool OpenBookFileForWrite(std::string_view book) { return !book.empty() && book.size() < kBookNameSize; }
 
 void TreeView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
-    if (index != 0) return;  // "NO": the explorer stays as the move left it
+    // "NO" (the cancel, also Escape's answer): the explorer stays as the move left it.
+    if (index == alert.cancelButtonIndex()) return;
     const int tag = alert.tag();
     if (tag < kReplaceInBookTag || tag > kReplaceFromSearchIntoOtherBookTag || m_bReleased) return;
 

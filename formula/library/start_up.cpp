@@ -72,7 +72,7 @@ void migrateLegacyFavorites(QMFormulaDictionary favorites) {
     const std::string legacyPath = documentsFile("FormulasFavorites.sav");
     // Sound only when it holds records, each read up to the end (an empty
     // file counts as damaged, as for every user file). A damaged file is
-    // kept aside as ".damaged" and the user told, as every user file is;
+    // kept aside and the user told, as every user file is;
     // the favourites before the damage still move in.
     const foundation::UserFileBytes file =
         foundation::readUserFile(legacyPath, [](std::span<const std::uint8_t> bytes) {
@@ -82,7 +82,8 @@ void migrateLegacyFavorites(QMFormulaDictionary favorites) {
     if (file.status == foundation::UserFileStatus::Read) bytes = file.bytes;
     // The copy holds what the damaged file held; without it the file stays
     // for the next start.
-    if (file.status == foundation::UserFileStatus::Damaged) bytes = foundation::readFileBytes(legacyPath + ".damaged");
+    if (file.status == foundation::UserFileStatus::Damaged && !file.copy.empty())
+        bytes = foundation::readFileBytes(file.copy);
     if (!bytes) return;
     const std::vector<QMFormulaDictionary> migrated = readLegacyFavorites(*bytes).items;
     auto children = favorites.formulaChildArray();

@@ -13,6 +13,7 @@
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
 #include "shell/settings_store.h"
+#include "shell/typed_key_words.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
 
@@ -298,7 +299,7 @@ ui::TypingNote& ZRKeyboard::typingNote() {
 void ZRKeyboard::refuseTyped(const std::string& reason) {
     PlayErrorSound();
     typingNote().refuse(reason.empty() ? keyboardText("kTyped_Refused", "This key is not taken here") : reason,
-                        keyboardText("kTyped_GoOn", "Backspace takes it back, Escape clears"));
+                        TypedKeyGoOnWords());
 }
 
 void ZRKeyboard::noteTyped(const std::string& note) { typingNote().note(note); }

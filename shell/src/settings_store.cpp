@@ -169,10 +169,8 @@ void LoadSettings() {
     // What a key handed to the worker is on disk before the file is read.
     foundation::finishBackgroundSaves();
     UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
-    // Every change the user makes is written to these two files: one that
-    // cannot be read (a folder, a FIFO) would refuse them all, so it goes
-    // aside, the user is told, and the settings start afresh.
-    if (file.status == UserFileStatus::Unreadable) foundation::setAsideUnreadableUserFile(settingsFile());
+    // One that cannot be read (a folder, a FIFO) went aside as every user
+    // file does: the user was told, and the settings start afresh.
     std::optional<Dictionary> stored;
     if (file.status == UserFileStatus::Read) stored = *file.value.asDictionary();
     keptSettingsBytes().clear();
@@ -201,7 +199,6 @@ void LoadSettings() {
     InterfaceFont = InterfaceFontForLanguage(settings.getString(kSetting_Language));
 
     UserFile skinFile = LoadUserFile(skinSettingsFile(), Value::Type::Dictionary);
-    if (skinFile.status == UserFileStatus::Unreadable) foundation::setAsideUnreadableUserFile(skinSettingsFile());
     std::optional<Dictionary> skin;
     if (skinFile.status == UserFileStatus::Read) skin = *skinFile.value.asDictionary();
     if (!skin) {

@@ -24,10 +24,9 @@ void reportFailedSave(const std::string& path) {
     showFileAlert("kSaveFailed", "Your changes could not be saved to this file:", path);
 }
 
-void reportReset(const std::string& path) {
+void reportReset(const std::string& copy) {
     // The copy is what the user may want back: its name is the one shown.
-    showFileAlert("kFileReset", "This file was damaged and has been reset. A copy was kept beside it:",
-                  path + kDamagedFileSuffix);
+    showFileAlert("kFileReset", "This file was damaged and has been reset. A copy was kept beside it:", copy);
 }
 
 }  // namespace
@@ -45,7 +44,10 @@ bool SaveUserFile(const std::string& path, const foundation::Value& value) {
 
 void InstallUserFileReporter() {
     foundation::setUserFileReporter(
-        {.fileReset = [](const std::string& path) { foundation::performOnMainThread([path] { reportReset(path); }); },
+        {.fileReset =
+             [](const std::string&, const std::string& copy) {
+                 foundation::performOnMainThread([copy] { reportReset(copy); });
+             },
          .saveFailed =
              [](const std::string& path) {
                  if (foundation::isMainThread())

@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -225,14 +227,38 @@ void AppTest::relaunch() {
     launch();
 }
 
+namespace {
+
+// A copy of the folder as it stands: links stay links (a dangling one too)
+// and a FIFO a FIFO, as a damaged home holds them.
+void copyTreeAsItStands(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status)) {
+            fs::copy_symlink(entry.path(), target);
+        } else if (fs::is_directory(status)) {
+            fs::create_directories(target);
+        } else if (fs::is_fifo(status)) {
+            ::mkfifo(target.c_str(), 0644);
+        } else {
+            fs::copy_file(entry.path(), target);
+        }
+    }
+}
+
+}  // namespace
+
 void AppTest::endAsAKill(const std::function<void()>& end) {
     foundation::finishBackgroundSaves();
     foundation::TemporaryFolder atKill("zorvex-at-kill");
-    std::filesystem::copy(home.path(), atKill.path(), std::filesystem::copy_options::recursive);
+    copyTreeAsItStands(home.path(), atKill.path());
     end();
     foundation::finishBackgroundSaves();
     std::filesystem::remove_all(home.path());
-    std::filesystem::copy(atKill.path(), home.path(), std::filesystem::copy_options::recursive);
+    copyTreeAsItStands(atKill.path(), home.path());
 }
 
 void AppTest::launchOnlyOn(int module) {

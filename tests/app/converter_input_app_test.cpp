@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "key_lines.h"
+#include "note_checks.h"
 #include "keyboard/key_codes.h"
 #include "shell/module_catalogue.h"
+#include "ui/typing_note.h"
 #include "ui/table_view.h"
 #include "unitconverter/add_favorites_view.h"
 #include "unitconverter/unit_converter_controller.h"
@@ -46,17 +49,28 @@ class ConverterInputAppTest : public RealPagesAppTest {
 protected:
     // A user of Length with the kilometre and the metre starred, only the
     // converter on.
-    void lengthUser() {
+    void lengthUser() { starredUser("Length", "'km', 'm'", 2); }
+    // A user with these units of a category starred (`symbols` as an SQL
+    // list), before the first start.
+    void starredUser(const std::string& category, const std::string& symbols, int count) {
         foundation::createDirectories(foundation::appDataPath());
         UnitConverterDB db(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
         ASSERT_TRUE(db.isOpen());
         auto rows = db.db().prepare(
             "SELECT u.id AS id, u.cateid AS cateid FROM units u JOIN categories c ON c.id = u.cateid "
-            "WHERE c.name = 'Length' AND u.symbol IN ('km', 'm') ORDER BY u.symbol;");
+            "WHERE c.name = '" + category + "' AND u.symbol IN (" + symbols + ") ORDER BY u.symbol;");
         int added = 0;
         while (rows.step()) added += db.addFavoriteUnit(rows.integer("id"), rows.integer("cateid")) ? 1 : 0;
-        ASSERT_EQ(added, 2);
+        ASSERT_EQ(added, count);
         db.commitTransaction();
+    }
+    // The converter's pad key with this face, tapped where it shows.
+    void tapFace(const std::string& face) {
+        host->window().renderFrame();
+        ui::View* key = ShownLabelled(*page().converterView()->keyboard(), face);
+        ASSERT_NE(key, nullptr) << face;
+        host->tap(key);
+        host->advance(0.1);
     }
     void start() {
         launchOnlyOn(kModuleUnitConverter);
@@ -122,12 +136,30 @@ protected:
             if (c != ',') plain += c;
         return std::strtod(plain.c_str(), nullptr);
     }
+    // A row's value as a number: group marks out, the minus sign a "-".
+    double signedRowNumber(const std::string& symbol) {
+        std::string plain, value = rowValue(symbol);
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value.compare(i, 3, "\u2212") == 0) {
+                plain += '-';
+                i += 2;
+            } else if (value[i] != ',') {
+                plain += value[i];
+            }
+        }
+        return std::strtod(plain.c_str(), nullptr);
+    }
     std::string shownText() {
         std::string all;
         for (const std::string& line : ShownDumpLines(dumpText())) all += line + "\n";
         return all;
     }
     bool converterInFront() { return page().showsConverterView(); }
+    // The words of the line that says why a typed key was not taken; "" when none shows.
+    std::string typingLine() {
+        ui::View* note = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TypingNote*>(&v); });
+        return note ? static_cast<ui::TypingNote*>(note)->text() : std::string();
+    }
 };
 
 // Mended: a start showed the list of categories and the value 0, whatever
@@ -304,6 +336,103 @@ TEST_F(ConverterInputAppTest, NoUnitsSaysHowToPickThem) {
             press(ui::Key::Backspace);  // the refused key taken back
         }
         writeSnapshotFile(std::string("converter-no-units-") + v.language + ".png");
+    }
+}
+
+// Mended: the pad's (−) tapped before the digits was dropped: AC, (−), 4, 1
+// converted +41 km, and (−) then 40 converted +40 °C, while the Basic page
+// on the same keys gives −41. The sign key before a number signs the number
+// typed next, as on the calculator pages: −41 km is −41,000 m, and −40 °C is
+// −40 °F (the scales meet there: 9/5 × −40 + 32 = −40). By hand.
+TEST_F(ConverterInputAppTest, TheSignKeyBeforeTheDigitsSignsTheNumber) {
+    struct Case {
+        const char* category;
+        const char* starred;
+        const char* input;
+        const char* other;
+        std::vector<const char*> faces;
+        double typed, converted;
+    } cases[] = {
+        {"Length", "'km', 'm'", "km", "m", {"AC", "(\u2212)", "4", "1"}, -41, -41000},
+        {"Temperature", "'\u00B0C', '\u00B0F'", "\u00B0C", "\u00B0F", {"AC", "(\u2212)", "4", "0"}, -40, -40},
+        // The sign key after the digits, as before: the number turns.
+        {"Length", "'km', 'm'", "km", "m", {"AC", "4", "1", "(\u2212)"}, -41, -41000},
+        // Twice before the digits: the sign is taken back.
+        {"Length", "'km', 'm'", "km", "m", {"AC", "(\u2212)", "(\u2212)", "4", "1"}, 41, 41000},
+        // Where a number is awaited it signs that number: 5 + (−3) = 2.
+        {"Length", "'km', 'm'", "km", "m", {"AC", "5", "+", "(\u2212)", "3", "="}, 2, 2000},
+        // A point first: −0.5 km is −500 m.
+        {"Length", "'km', 'm'", "km", "m", {"AC", "(\u2212)", ".", "5"}, -0.5, -500},
+    };
+    for (const Case& c : cases) {
+        std::string keys;
+        for (const char* f : c.faces) keys += std::string(" [") + f + "]";
+        SCOPED_TRACE(std::string(c.category) + keys);
+        startOverInAnEmptyHome();
+        starredUser(c.category, c.starred, 2);
+        start();
+        openCategory(c.category);
+        ASSERT_TRUE(converterInFront());
+        pickInputRow(c.input);
+        for (const char* face : c.faces) tapFace(face);
+        EXPECT_EQ(signedRowNumber(c.input), c.typed) << rowValue(c.input);
+        EXPECT_EQ(signedRowNumber(c.other), c.converted) << rowValue(c.other);
+    }
+    // The sign waiting for its digits shows, and DEL takes it back.
+    tapFace("AC");
+    tapFace("(\u2212)");
+    EXPECT_EQ(rowValue("km"), "-0");
+    tapFace("DEL");
+    EXPECT_EQ(rowValue("km"), "0");
+    tapFace("7");
+    EXPECT_EQ(signedRowNumber("m"), 7000);
+}
+
+// Mended: on the converter's list of categories a typed digit vanished
+// without a word (Escape from the converter, then 5: nothing, and Convert
+// showed 0). Every key typed on the list is refused with the words that say
+// where typing goes, in English and German; the list stays as it was,
+// Backspace takes the refused key back, and the converter opened next shows
+// the 0 it was left with.
+TEST_F(ConverterInputAppTest, TheCategoryListSaysWhyItTakesNoTypedKey) {
+    struct Variant {
+        const char* language;
+        const char* words;
+    } variants[] = {
+        {"English", "open a category"},
+        {"German", "Kategorie"},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(v.language);
+        lengthUser();
+        start();
+        openCategory("Length");
+        pickInputRow("km");
+        press(ui::Key::Escape);  // a cleared converter goes back to the categories
+        ASSERT_FALSE(converterInFront());
+        const std::string list = shownText();
+        ASSERT_EQ(typingLine(), "");
+        for (const char* key : {"5", "x", "+", "\n"}) {
+            SCOPED_TRACE(key);
+            typeKeys(key);
+            const std::string said = typingLine();
+            EXPECT_NE(said.find(v.words), std::string::npos) << said;
+            EXPECT_TRUE(tour::NotesOverControls(host->window()).empty()) << "the words lie over a row's controls";
+            EXPECT_FALSE(converterInFront());
+            press(ui::Key::Backspace);  // the refused key taken back
+            EXPECT_EQ(typingLine(), "");
+            EXPECT_EQ(shownText(), list);
+        }
+        typeKeys("5");
+        writeSnapshotFile(std::string("converter-list-refuses-") + v.language + ".png");
+        host->tap(page().tabButton(ZRUnitConverterController::kModeConvert));
+        host->finishAnimations();
+        host->advance(0.2);
+        ASSERT_TRUE(converterInFront());
+        EXPECT_EQ(typingLine(), "");
+        EXPECT_EQ(rowValue("km"), "0");
     }
 }
 

@@ -40,13 +40,19 @@ protected:
         ASSERT_TRUE(AppTest::tapLabelled("mrad Milliradian")) << dumpText();
     }
     std::string milliradians() { return valueOf(dumpText(), "mrad Milliradian"); }
+    // The list's refusal line shows, with the words that say where typing goes.
+    bool listRefusalShown() {
+        return dumpText().find("ui::TypingNote") != std::string::npos &&
+               dumpText().find("open a category to type a value") != std::string::npos;
+    }
 };
 
 // Fault: `5`, Cate, `7`, Convert showed 57: the 7 typed on the list went
 // into the converter, which nothing on the screen showed. Letters typed on
 // the list left a refused key behind, which then swallowed the first digit
-// typed on the converter. On the list the keys go nowhere: the converter
-// shows 5, and a 3 typed there after the letters makes 53.
+// typed on the converter. On the list the keys are refused with a word and
+// change nothing (Backspace takes them back): the converter shows 5, and a
+// 3 typed there after the letters makes 53.
 TEST_F(CoveredPageKeysAppTest, KeysTypedOnTheCategoryListLeaveTheConverterAlone) {
     ASSERT_NO_FATAL_FAILURE(openAngles());
     typeKeys("5");
@@ -55,8 +61,12 @@ TEST_F(CoveredPageKeysAppTest, KeysTypedOnTheCategoryListLeaveTheConverterAlone)
     settle();
     const std::string list = dumpText();
     typeKeys("7");
-    typeKeys("abc");
+    EXPECT_TRUE(listRefusalShown()) << dumpText();
+    host->pressKey(ui::Key::Backspace);
+    settle();
     EXPECT_EQ(dumpText(), list) << "the list changed under typed keys";
+    typeKeys("abc");
+    EXPECT_TRUE(listRefusalShown()) << dumpText();
     ASSERT_TRUE(AppTest::tapLabelled("Convert")) << dumpText();
     settle();
     EXPECT_EQ(milliradians(), "5") << dumpText();

@@ -17,6 +17,7 @@
 #include "ui/label.h"
 #include "ui/pasteboard.h"
 #include "ui/tab_bar_controller.h"
+#include "ui/typing_note.h"
 
 namespace {
 
@@ -142,4 +143,23 @@ TEST_F(DateAmountsAppTest, GermanCountsZeroInThePlural) {
     pickDay(2020, 3, 2, difference.m_pLblDate2.get());
     const std::string one = difference.m_pLblResult->text() + ",";
     EXPECT_NE(one.find("1 Tag,"), std::string::npos) << one;
+}
+
+// Mended: a digit typed into a full amount box was said to change nothing
+// ("“5” changes nothing here" after 12345 in Years), while the finance forms
+// and the tip page say the box is full. Every amount box says so, in the
+// same words, once it holds all the digits it takes (Years 4, by the
+// amounts' limits); the box keeps what it had.
+TEST_F(DateAmountsAppTest, ADigitPastAFullAmountSaysTheBoxIsFull) {
+    const auto said = [this] {
+        ui::View* note = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<ui::TypingNote*>(&v); });
+        return note ? static_cast<ui::TypingNote*>(note)->text() : std::string("(no word)");
+    };
+    add(kAmountYears, "1234");
+    EXPECT_EQ(page_->amountLabel(kAmountYears).text(), "1,234");
+    EXPECT_EQ(said(), "(no word)");
+    host->typeText("5");
+    host->advance(0.1);
+    EXPECT_EQ(page_->amountLabel(kAmountYears).text(), "1,234");
+    EXPECT_EQ(said(), "This box is full: no more digits fit in it");
 }

@@ -25,6 +25,8 @@
 #include "ui/navigation_bar.h"
 #include "ui/pasteboard.h"
 #include "ui/typing_note.h"
+#include "note_checks.h"
+#include "host/script_runner.h"
 
 namespace {
 
@@ -284,8 +286,10 @@ TEST_F(FinanceFormsAppTest, AFullBoxSaysItIsFull) {
 // Fault: the line over a finance form's pad that refuses a typed key lay
 // over the top bar (the title and the back control), and on the tip's tax
 // dialog across the panel, over the rate being typed. On each form, in
-// both screen heights, it lies clear of the top bar, of the box typed into
-// and of every key; on the tax dialog clear of the rate, its switch and OK.
+// both screen heights, it lies clear of the top bar's way back, of the box
+// typed into and of every key (where no band of the form is free, it takes
+// the title's place, and the title shows again when it goes); on the tax
+// dialog clear of the rate, its switch and OK.
 TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSight) {
     for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
         SCOPED_TRACE(height == ui::ScreenHeight::Phone480 ? "480" : "568");
@@ -301,13 +305,19 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSigh
             ui::TypingNote* line = note();
             ASSERT_TRUE(line && line->isHolding()) << typingLine();
             const ui::Rect at = inWindow(*line);
-            EXPECT_FALSE(overlap(at, inWindow(*form.navigationBar()))) << "over the top bar";
+            ui::View* back = form.navigationBar()->topItem()->leftBarButtonItem()->customView().get();
+            EXPECT_FALSE(overlap(at, inWindow(*back))) << "over the way back";
+            for (const auto& part : form.navigationBar()->subviews())
+                if (dynamic_cast<ui::Label*>(part.get()) && !part->isHidden())
+                    EXPECT_FALSE(overlap(at, inWindow(*part))) << "over the title";
             EXPECT_FALSE(overlap(at, inWindow(*form.focusedBox()))) << "over the box typed into";
             for (const auto& keyView : form.keyboard()->subviews())
                 if (dynamic_cast<ZRKeyboardNormalKey*>(keyView.get())) {
                     EXPECT_FALSE(overlap(at, inWindow(*keyView))) << "over a key";
                 }
             key(ui::Key::Backspace);
+            for (const auto& part : form.navigationBar()->subviews())
+                if (dynamic_cast<ui::Label*>(part.get())) EXPECT_FALSE(part->isHidden()) << "the title stays hidden";
             backToThePage();
         }
         open(kModuleTip);
@@ -485,4 +495,87 @@ TEST_F(FinanceFormsAppTest, TheLoanMailWritesItsNumbersAsTheScreensShowThem) {
                                     std::string("Total number of periods: 12 ")})
         EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
     for (const std::string& line : summary) EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
+}
+
+// A tap on the pad right after a typed key lands after it, on every form,
+// in each number format and screen height, also when the window takes the
+// tap before the typed key has arrived (it handles the events waiting in one
+// go): the box tapped, 4 typed, 7 tapped is 47 (by hand).
+TEST_F(FinanceFormsAppTest, ATapRightAfterATypedKeyLandsAfterIt) {
+    for (const int mode : {0, 1})
+        for (const auto height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+            startOverInAnEmptyHome();
+            screen = height;
+            startIn(mode);
+            for (const bool atOnce : {false, true})
+                for (const FormCase& f : kForms) {
+                    SCOPED_TRACE(std::string(f.name) + " mode " + std::to_string(mode) + (atOnce ? " at once" : ""));
+                    FinanceFormView* opened = openForm(f.openKey);
+                    ASSERT_NE(opened, nullptr);
+                    UITextBox* box = firstAmountBox(f.openKey);
+                    ASSERT_TRUE(host->tap(box));
+                    host->advance(0.05);
+                    if (atOnce) host->window().sendText("4");
+                    else host->typeText("4");
+                    if (atOnce) {
+                        tapBeforeTheLoopTurns(*opened->keyboard()->keyViewHasKeyCode(7).front());
+                    } else {
+                        host->advance(0.05);
+                        tapKeyCode(opened->keyboard(), 7, 0);
+                    }
+                    host->advance(0.3);
+                    EXPECT_EQ(box->getText(), "47");
+                    backToThePage();
+                }
+        }
+}
+
+// Mended: on the 480-point screen the TVM form's refusal line lay over the
+// Begin/End row, and a tap on the line switched End to Begin (the next CALC
+// changed without the user seeing why); the loan's line hid the caption
+// "Payment each period (-1 to compute)". On every form, in both heights and
+// in English and German, the line lies over no control and no caption (the
+// tour's own check of what lies under it), and taps on it (its middle and
+// its four corners) change nothing on the screen: the payment timing stays
+// End.
+TEST_F(FinanceFormsAppTest, TheRefusalLineCoversNoControlOrCaptionAndTakesTheTapsOnIt) {
+    const auto shownWithoutTheLine = [this] {
+        host->window().renderFrame();
+        return WithoutTypingNote(host::DescribeViewTree(host->window()));
+    };
+    for (const char* language : {"English", "German"})
+        for (const ui::ScreenHeight height : {ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568}) {
+            SCOPED_TRACE(std::string(language) + (height == ui::ScreenHeight::Phone480 ? " 480" : " 568"));
+            startOverInAnEmptyHome();
+            screen = height;
+            chooseLanguageBeforeLaunch(language);
+            startIn(1);
+            for (const FormCase& f : kForms) {
+                SCOPED_TRACE(f.name);
+                FinanceFormView* opened = openForm(f.openKey);
+                ASSERT_NE(opened, nullptr);
+                if (f.openKey == kOpenTvmKey) ASSERT_TRUE(tapLabelled(language == std::string("German") ? "Ende" : "End"));
+                typeKeys("x");
+                ui::TypingNote* line = note();
+                ASSERT_TRUE(line && line->isHolding()) << typingLine();
+                for (const tour::Finding& covered : tour::NotesOverControls(host->window()))
+                    ADD_FAILURE() << "the line lies over " << covered.view << ": " << covered.detail;
+                const std::string before = shownWithoutTheLine();
+                const ui::Rect at = inWindow(*line);
+                for (const ui::Point p : {at.center(), ui::Point(at.minX() + 1, at.minY() + 1),
+                                          ui::Point(at.maxX() - 1, at.minY() + 1), ui::Point(at.minX() + 1, at.maxY() - 1),
+                                          ui::Point(at.maxX() - 1, at.maxY() - 1)}) {
+                    host->tap(p);
+                    host->advance(0.1);
+                }
+                EXPECT_EQ(shownWithoutTheLine(), before) << "a tap on the line reached what lies under it";
+                if (f.openKey == kOpenTvmKey) {
+                    EXPECT_FALSE(finance().tvmView()->paymentAtBeginning()) << "End became Begin";
+                }
+                if (height == ui::ScreenHeight::Phone480 && language == std::string("German"))
+                    writeSnapshotFile(std::string("refusal-line-") + f.name + "-German-480.png");
+                key(ui::Key::Backspace);
+                backToThePage();
+            }
+        }
 }

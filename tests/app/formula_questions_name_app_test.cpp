@@ -15,13 +15,18 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "book_file_reader.h"
 #include "formula_books_fixture.h"
+#include "foundation/background_saves.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
+#include "home_files.h"
+#include "host/script_runner.h"
 #include "screens/formula_content_view.h"
 
 namespace {
@@ -58,6 +63,13 @@ std::string filled(std::string text, const std::vector<std::string>& names, int 
     return text;
 }
 
+// How a question comes about, and what it names.
+struct Raised {
+    std::function<void()> bringAbout;
+    std::vector<std::string> names;  // in the text's order
+    int count = -1;
+};
+
 class FormulaQuestionsNameAppTest : public FormulaBooksAppTest {
 protected:
     // A fresh start on this user book (none when empty), the formula page shown.
@@ -70,7 +82,14 @@ protected:
         }
         launch();
         showPage();
+        if (startedBefore) {
+            quitApp();
+            launch();
+            showPage();
+        }
     }
+    // Each start on a home a start and a quit have used, as a user's home is.
+    bool startedBefore = false;
     // What the question in front says: an alert's message or a sheet's title.
     std::string asked() {
         if (ui::AlertView* shown = alert()) return shown->message();
@@ -101,121 +120,120 @@ protected:
         ASSERT_TRUE(host->tap(formula().favoritesViewController()->deleteAllButton()));
         calm();
     }
-};
-
-struct Raised {
-    std::function<void()> bringAbout;
-    std::vector<std::string> names;  // in the text's order
-    int count = -1;
+    // Each question the formula books ask, brought about as a user brings
+    // it about from a fresh start, by the pack's key.
+    std::map<std::string, Raised> raisedQuestions() {
+        // The user's books, by hand: "Shapes" holds three formulas, one of them
+        // in its own category; "Box" holds one.
+        const std::vector<Record> shapes{categoryRecord(1, "Shapes"), theoryRecord(2, "Square", 1), theoryRecord(2, "Disc", 2),
+                                         categoryRecord(2, "Inner"), theoryRecord(3, "Cone", 3)};
+        return {
+            {"kFormulaRemoveFormulaIn",
+             {[this] {
+                  startWith({});
+                  removeThroughTheSheet({"Math", "Geometry", "Heron's formula"});
+              },
+              {"Heron's formula", "Geometry", "Math"}}},
+            {"kFormulaRemoveFormulaTop",
+             {[this] {
+                  startWith({theoryRecord(1, "Notes", 1)});
+                  removeThroughTheSheet({"User Define", "Notes"});
+              },
+              {"Notes", "User Define"}}},
+            {"kFormulaRemoveCategoryOne",
+             {[this] {
+                  startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1)});
+                  removeThroughTheSheet({"User Define", "Box"});
+              },
+              {"Box"}}},
+            {"kFormulaRemoveCategoryMany",
+             {[this, shapes] {
+                  startWith(shapes);
+                  removeThroughTheSheet({"User Define", "Shapes"});
+              },
+              {"Shapes"},
+              3}},
+            // A theory moved onto Math's calculable "Circle".
+            {"kFormulaReplaceFormulaIn",
+             {[this] {
+                  startWith({theoryRecord(1, "Circle", 1)});
+                  moveThrough({"User Define", "Circle"}, {"Math", "Geometry"});
+              },
+              {"Circle", "Geometry", "Math"}}},
+            {"kFormulaReplaceFormulaTop",
+             {[this] {
+                  startWith({theoryRecord(1, "Notes", 1), categoryRecord(1, "Box"), theoryRecord(2, "Notes", 2)});
+                  moveThrough({"User Define", "Box", "Notes"}, {"User Define"});
+              },
+              {"Notes", "User Define"}}},
+            {"kFormulaReplaceCategoryOne",
+             {[this] {
+                  startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1), categoryRecord(1, "Outer"), categoryRecord(2, "Box")});
+                  moveThrough({"User Define", "Outer", "Box"}, {"User Define"});
+              },
+              {"Box", "User Define"}}},
+            {"kFormulaReplaceCategoryMany",
+             {[this, shapes] {
+                  std::vector<Record> book = shapes;
+                  book.push_back(categoryRecord(1, "Outer"));
+                  book.push_back(categoryRecord(2, "Shapes"));
+                  startWith(book);
+                  moveThrough({"User Define", "Outer", "Shapes"}, {"User Define"});
+              },
+              {"Shapes", "User Define"},
+              3}},
+            // A category inside a category: the question names the one it
+            // stands in, as the formula's does. The "A" moved holds one formula,
+            // the "A" in "Outer" that it replaces three (or one).
+            {"kFormulaReplaceCategoryInMany",
+             {[this] {
+                  startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
+                             theoryRecord(3, "Two", 2), theoryRecord(3, "Three", 3), categoryRecord(1, "A"),
+                             theoryRecord(2, "Solo", 4)});
+                  moveThrough({"User Define", "A"}, {"User Define", "Outer"});
+              },
+              {"A", "Outer", "User Define"},
+              3}},
+            {"kFormulaReplaceCategoryInOne",
+             {[this] {
+                  startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
+                             categoryRecord(1, "A"), theoryRecord(2, "Solo", 4), theoryRecord(2, "Duo", 5)});
+                  moveThrough({"User Define", "A"}, {"User Define", "Outer"});
+              },
+              {"A", "Outer", "User Define"}}},
+            // Heron's formula's picture (math.yaml), its row's Delete on step 2.
+            {"kFormulaDeletePicture",
+             {[this] {
+                  startWith({});
+                  browse({"Math", "Geometry"});
+                  EditFormulaViewController* page = openEditorOf("Heron's formula");
+                  ASSERT_NE(page, nullptr);
+                  showWizardPage(*page, 1);
+                  ASSERT_TRUE(tapLabel("Delete"));
+              },
+              {"heron.png"}}},
+            {"kFormulaClearListOne",
+             {[this] {
+                  startWith({});
+                  star("Heron's formula");
+                  deleteAllFavourites();
+              },
+              {"Favorites"}}},
+            {"kFormulaClearListMany",
+             {[this] {
+                  startWith({});
+                  star("Heron's formula");
+                  star("Ohm's law");
+                  deleteAllFavourites();
+              },
+              {"Favorites"},
+              2}},
+        };
+    }
 };
 
 TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatItActsOn) {
-    // The user's books, by hand: "Shapes" holds three formulas, one of them
-    // in its own category; "Box" holds one.
-    const std::vector<Record> shapes{categoryRecord(1, "Shapes"), theoryRecord(2, "Square", 1), theoryRecord(2, "Disc", 2),
-                                     categoryRecord(2, "Inner"), theoryRecord(3, "Cone", 3)};
-    const std::map<std::string, Raised> raised{
-        {"kFormulaRemoveFormulaIn",
-         {[this] {
-              startWith({});
-              removeThroughTheSheet({"Math", "Geometry", "Heron's formula"});
-          },
-          {"Heron's formula", "Geometry", "Math"}}},
-        {"kFormulaRemoveFormulaTop",
-         {[this] {
-              startWith({theoryRecord(1, "Notes", 1)});
-              removeThroughTheSheet({"User Define", "Notes"});
-          },
-          {"Notes", "User Define"}}},
-        {"kFormulaRemoveCategoryOne",
-         {[this] {
-              startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1)});
-              removeThroughTheSheet({"User Define", "Box"});
-          },
-          {"Box"}}},
-        {"kFormulaRemoveCategoryMany",
-         {[this, shapes] {
-              startWith(shapes);
-              removeThroughTheSheet({"User Define", "Shapes"});
-          },
-          {"Shapes"},
-          3}},
-        // A theory moved onto Math's calculable "Circle".
-        {"kFormulaReplaceFormulaIn",
-         {[this] {
-              startWith({theoryRecord(1, "Circle", 1)});
-              moveThrough({"User Define", "Circle"}, {"Math", "Geometry"});
-          },
-          {"Circle", "Geometry", "Math"}}},
-        {"kFormulaReplaceFormulaTop",
-         {[this] {
-              startWith({theoryRecord(1, "Notes", 1), categoryRecord(1, "Box"), theoryRecord(2, "Notes", 2)});
-              moveThrough({"User Define", "Box", "Notes"}, {"User Define"});
-          },
-          {"Notes", "User Define"}}},
-        {"kFormulaReplaceCategoryOne",
-         {[this] {
-              startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1), categoryRecord(1, "Outer"), categoryRecord(2, "Box")});
-              moveThrough({"User Define", "Outer", "Box"}, {"User Define"});
-          },
-          {"Box", "User Define"}}},
-        {"kFormulaReplaceCategoryMany",
-         {[this, shapes] {
-              std::vector<Record> book = shapes;
-              book.push_back(categoryRecord(1, "Outer"));
-              book.push_back(categoryRecord(2, "Shapes"));
-              startWith(book);
-              moveThrough({"User Define", "Outer", "Shapes"}, {"User Define"});
-          },
-          {"Shapes", "User Define"},
-          3}},
-        // A category inside a category: the question names the one it
-        // stands in, as the formula's does. The "A" moved holds one formula,
-        // the "A" in "Outer" that it replaces three (or one).
-        {"kFormulaReplaceCategoryInMany",
-         {[this] {
-              startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
-                         theoryRecord(3, "Two", 2), theoryRecord(3, "Three", 3), categoryRecord(1, "A"),
-                         theoryRecord(2, "Solo", 4)});
-              moveThrough({"User Define", "A"}, {"User Define", "Outer"});
-          },
-          {"A", "Outer", "User Define"},
-          3}},
-        {"kFormulaReplaceCategoryInOne",
-         {[this] {
-              startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
-                         categoryRecord(1, "A"), theoryRecord(2, "Solo", 4), theoryRecord(2, "Duo", 5)});
-              moveThrough({"User Define", "A"}, {"User Define", "Outer"});
-          },
-          {"A", "Outer", "User Define"}}},
-        // Heron's formula's picture (math.yaml), its row's Delete on step 2.
-        {"kFormulaDeletePicture",
-         {[this] {
-              startWith({});
-              browse({"Math", "Geometry"});
-              EditFormulaViewController* page = openEditorOf("Heron's formula");
-              ASSERT_NE(page, nullptr);
-              showWizardPage(*page, 1);
-              ASSERT_TRUE(tapLabel("Delete"));
-          },
-          {"heron.png"}}},
-        {"kFormulaClearListOne",
-         {[this] {
-              startWith({});
-              star("Heron's formula");
-              deleteAllFavourites();
-          },
-          {"Favorites"}}},
-        {"kFormulaClearListMany",
-         {[this] {
-              startWith({});
-              star("Heron's formula");
-              star("Ohm's law");
-              deleteAllFavourites();
-          },
-          {"Favorites"},
-          2}},
-    };
+    const std::map<std::string, Raised> raised = raisedQuestions();
     const std::map<std::string, std::string> questions = deletingQuestions();
     EXPECT_GE(questions.size(), raised.size());
     for (const auto& [key, text] : questions) {
@@ -231,6 +249,148 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
             EXPECT_NE(shown.find("\"" + name + "\""), std::string::npos) << name;
     }
     std::printf("questions that delete or replace, from the pack: %zu, each brought about\n", questions.size());
+}
+
+// Every way out of a question that deletes, removes, replaces or discards
+// leaves the user's files as they were, byte for byte and untouched, and a
+// fresh start after it finds them so: the question's decline ("No",
+// "Cancel", "Keep editing", whichever it shows), Escape, and a close of the
+// window. The questions are the language pack's: every text of any section
+// that asks ("?") about deleting, removing, replacing or clearing, and the
+// answer that discards typed work; each is brought about by the user's own
+// controls from a fresh start, so a question added later must be added here.
+// What the screen under the question shows stays as it was too (an editor's
+// picture, kept only with the editor, is not yet on disk).
+// Mended: Escape on the explorer's replace question (and on the question
+// that deletes an editor's picture) pressed "Yes": the category and its
+// formulas were deleted and the books written.
+
+// The pack's texts that ask to delete, remove, replace or clear, and the
+// answer that discards typed work, by key (every section).
+std::set<std::string> destructiveQuestionKeys() {
+    std::set<std::string> keys;
+    const auto pack = foundation::readDictionary(foundation::resourcePath() + "/languages/English.plist");
+    EXPECT_TRUE(pack) << "no English pack";
+    if (!pack) return keys;
+    for (const auto& [section, entries] : *pack) {
+        const foundation::Dictionary* texts = entries.asDictionary();
+        if (!texts) continue;
+        for (const auto& [key, value] : *texts) {
+            const std::string* text = value.asString();
+            if (!text) continue;
+            std::string lower = *text;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            const bool asks = !lower.empty() && lower.back() == '?';
+            const bool destroys = lower.find("delete") != std::string::npos || lower.find("remove") != std::string::npos ||
+                                  lower.find("replace") != std::string::npos || lower.find("clear") != std::string::npos;
+            if ((asks && destroys) || lower == "discard") keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+// The screen under the question, as the dump shows it: the question (an
+// alert or a sheet), the dimming it stands on and what is hidden left out.
+std::vector<std::string> screenUnderTheQuestion(const std::string& dump) {
+    std::vector<std::string> shown;
+    std::size_t skipBelow = std::string::npos;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t depth = line.find_first_not_of(' ');
+        if (depth == std::string::npos) continue;
+        if (skipBelow != std::string::npos && depth > skipBelow) continue;
+        skipBelow = std::string::npos;
+        const std::string view = line.substr(depth, line.find(" (") - depth);
+        if (view.find("AlertView") != std::string::npos || view.find("ActionSheet") != std::string::npos ||
+            view.find("DimmingView") != std::string::npos || line.find(") hidden") != std::string::npos) {
+            skipBelow = depth;
+            continue;
+        }
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+TEST_F(FormulaQuestionsNameAppTest, EveryWayOutOfAQuestionLeavesTheFilesAsTheyWere) {
+    startedBefore = true;
+    std::map<std::string, Raised> raised = raisedQuestions();
+    // The calculator's history emptied from its own screen.
+    raised["kUILEDMode_Alert_doyou"] = {[this] {
+        startOverInAnEmptyHome();
+        writeOrder({{kModuleFormula, true}, {kModuleScientific, true}});
+        launch();
+        quitApp();
+        launch();
+        showModule(kModuleScientific);
+        runScriptLines({"type 1+2", "key Return"});
+        runScriptLines({"press HIS"});
+        calm();
+        ASSERT_TRUE(tapLabel("Clear all"));
+    }, {}};
+    // A name typed into the new formula's wizard, and the wizard left.
+    raised["kFormulaDiscard"] = {[this] {
+        startWith({});
+        NewFormulaViewController* wizard = openNewFormulaWizard();
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(host->tap(wizard->m_pForm1()->m_pEditFormulaName()));
+        typeByKeys("Kept");
+        for (int escape = 0; escape < 3 && !alert(); ++escape) {
+            host->pressKey(ui::Key::Escape);
+            calm();
+        }
+    }, {}};
+    const char* const kDeclines[] = {"No", "Cancel", "Keep editing"};
+    enum class Way { Decline, Escape, CloseTheWindow };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Decline, "its decline"}, {Way::Escape, "Escape"}, {Way::CloseTheWindow, "a close of the window"}};
+    const std::set<std::string> keys = destructiveQuestionKeys();
+    int answered = 0;
+    for (const std::string& key : keys) {
+        const auto found = raised.find(key);
+        ASSERT_NE(found, raised.end()) << key << ": a question the pack holds that this test does not bring about";
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(key + ", answered by " + wayName);
+            found->second.bringAbout();
+            if (HasFatalFailure()) return;
+            ASSERT_NE(asked(), "(no question)");
+            foundation::finishBackgroundSaves();
+            const home_files::HomeFiles before = home_files::of(home.path());
+            host->snapshot();  // laid out as the frame the user sees
+            const std::vector<std::string> screen = screenUnderTheQuestion(host::DescribeViewTree(host->window()));
+            switch (way) {
+                case Way::Decline: {
+                    bool tapped = false;
+                    for (const char* decline : kDeclines)
+                        if (!tapped && labelled(decline)) tapped = tapLabel(decline);
+                    ASSERT_TRUE(tapped) << "the question shows no way to decline: " << shownLabels();
+                    break;
+                }
+                case Way::Escape: host->pressKey(ui::Key::Escape); break;
+                case Way::CloseTheWindow: host->closeWindow(); break;
+            }
+            // A close while a question asks leaves the answer to it.
+            if (way != Way::CloseTheWindow) {
+                calm();
+                EXPECT_EQ(asked(), "(no question)") << "the question stays";
+                // What the screen holds (an editor's pictures, a list's rows) stays too.
+                host->snapshot();
+                EXPECT_EQ(screenUnderTheQuestion(host::DescribeViewTree(host->window())), screen);
+            }
+            foundation::finishBackgroundSaves();
+            EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "");
+            // A fresh start finds them as they were, and writes nothing itself.
+            quitApp();
+            foundation::finishBackgroundSaves();
+            launch();
+            host->advance(1.0);
+            foundation::finishBackgroundSaves();
+            EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "") << "after a fresh start";
+            ++answered;
+        }
+    }
+    std::printf("questions that delete, remove, replace or discard, from the pack: %zu, each answered %zu ways\n",
+                keys.size(), std::size(ways));
+    EXPECT_EQ(answered, static_cast<int>(keys.size() * std::size(ways)));
 }
 
 // A theory "Circle" moved into Geometry, which holds the calculable

@@ -224,6 +224,46 @@ TEST_F(SettingsFilesAppTest, AnUnreadableSettingsFileIsSetAsideAndTheChangesAreK
     }
 }
 
+// Mended: a second damage wrote over the first kept copy: settings.dat
+// damaged with bytes A kept A as "settings.dat.damaged"; damaged again with
+// bytes B, the copy held B and A was gone, while the alert still said a copy
+// was kept. Every copy is kept under a name of its own, and each start's
+// alert names the one it made. The same for the calculation history.
+TEST_F(SettingsFilesAppTest, EachDamageKeepsACopyOfItsOwnAndTheAlertNamesIt) {
+    struct File {
+        std::string path;
+        std::string opens;  // the module whose page reads it ("" for the start)
+    };
+    const File files[] = {{settingsPath(), ""},
+                          {foundation::appDataPath() + "/history_string.plist", "Scientific"}};
+    for (const File& file : files) {
+        SCOPED_TRACE(file.path);
+        startOverInAnEmptyHome();
+        launch();
+        restart();
+        const std::string copies[] = {file.path + ".damaged", file.path + ".damaged-2", file.path + ".damaged-3"};
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const std::string bytes = "damage " + std::string(1, static_cast<char>('A' + round));
+            ASSERT_TRUE(foundation::writeFileAtomically(file.path, std::string_view(bytes)));
+            launch();
+            if (!file.opens.empty()) {
+                ASSERT_TRUE(tapLabelled("\u2630")) << dumpText();
+                ASSERT_TRUE(tapLabelled(file.opens)) << dumpText();
+                host->advance(1.0);
+            }
+            const AlertRequest* told = alertSaying(file.path + ".damaged");
+            ASSERT_NE(told, nullptr) << "no alert names a copy";
+            EXPECT_TRUE(told->message.ends_with(copies[round])) << told->message;
+            for (int earlier = 0; earlier <= round; ++earlier)
+                EXPECT_EQ(foundation::readFileText(copies[earlier]),
+                          "damage " + std::string(1, static_cast<char>('A' + earlier)))
+                    << "the copy " << copies[earlier] << " is not kept";
+            restart();
+        }
+    }
+}
+
 // Mended: the same for the preferences file: the start-up reminder's "Don't
 // show this again" was lost, and the reminder came at every start.
 TEST_F(SettingsFilesAppTest, AnUnreadablePreferencesFileIsSetAsideAndTheChoiceIsKept) {

@@ -15,6 +15,7 @@
 #include "calculators/statistics_page.h"
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
+#include "host/script_runner.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/zr_keyboard.h"
@@ -628,4 +629,74 @@ TEST_F(StatisticsDataAppTest, TheSeparatorKeysNameFollowsALanguageChosenMeanwhil
         openEditor();
         EXPECT_EQ(separatorNameShown(), s.wordAfter);
     }
+}
+
+// Alt+Left, the desktop's back key, leaves the data editor as its back
+// control does, whatever ended the values typed (a blank, ";", Tab): the
+// same screen after it, the same file, and the keys typed next (3;4 and
+// Tab) reach the statistics page alike. After 1 and a blank the 6 starts the
+// second value, tapped or typed, also when the tap comes before the typed
+// keys were taken (one turn of the run loop): 1 and 6, n: 2 (by hand).
+TEST_F(StatisticsDataAppTest, AltLeftLeavesAsBackDoesAndATapAfterATypedKeyLands) {
+    const auto windowShown = [this] {
+        host->window().renderFrame();
+        return host::DescribeViewTree(host->window());
+    };
+    std::string byBack, byKey;
+    for (const bool altLeft : {false, true}) {
+        SCOPED_TRACE(altLeft ? "Alt+Left" : "the back control");
+        startOverInAnEmptyHome();
+        start();
+        openEditor();
+        typeKeys("1;2");
+        host->pressKey(ui::Key::Tab);
+        host->advance(0.1);
+        typeKeys("5 ");
+        if (altLeft) {
+            host->pressKey(ui::Key::Left, ui::kModAlt);
+            settle();
+        } else {
+            leaveByBack();
+        }
+        EXPECT_FALSE(page().isDataEditorShown());
+        EXPECT_EQ(dataFileText(), "3\r\n1 2 5 \r\n");
+        typeKeys("3;4");
+        host->pressKey(ui::Key::Tab);
+        settle();
+        (altLeft ? byKey : byBack) = windowShown();
+    }
+    EXPECT_EQ(byKey, byBack);
+
+    openEditor();
+    for (const bool tapped : {false, true})
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(std::string(tapped ? "6 tapped" : "6 typed") + (atOnce ? " at once" : ""));
+            pad({KeyClear});
+            // At once: as the window takes the events waiting together, the
+            // run loop not turning between them.
+            if (atOnce) {
+                host->window().sendText("1");
+                host->window().sendText(" ");
+            } else {
+                host->typeText("1");
+                host->typeText(" ");
+                host->advance(0.05);
+            }
+            const ui::View* six = page().dataEditor()->keyboard()->keyViewHasKeyCode(6).front();
+            if (tapped && atOnce) {
+                // As the window takes the events waiting in one go: the tap
+                // before the typed keys have arrived.
+                const ui::Point p = six->convertRect(six->bounds(), nullptr).center();
+                host->window().sendTouch(0, ui::TouchPhase::Began, p, host->now());
+                host->window().sendTouch(0, ui::TouchPhase::Ended, p, host->now());
+            } else if (tapped) {
+                ASSERT_TRUE(host->tap(six));
+            } else if (atOnce) {
+                host->window().sendText("6");
+            } else {
+                host->typeText("6");
+            }
+            host->advance(0.1);
+            EXPECT_TRUE(editorShows("1\n6", "n: 2"));
+        }
 }

@@ -1,14 +1,19 @@
-// Typed equals tapped, on the unit converter and the base conversion pages:
-// after a random run of taps on the pad, a key typed on the desktop shows
-// what a tap on the pad key with that face shows (the faces are read from
-// the pad as the dump names its keys, the typed key of each face from the
-// table in docs/keyboard.md). A key that rests on the pad (a digit beyond
-// the radix, the point in base conversion) does nothing when tapped and is
+// Typed equals tapped, on the unit converter, the base conversion pages and
+// the statistics data editor: after a random run of taps on the pad, a key
+// typed on the desktop shows what a tap on the pad key with that face shows
+// (the faces are read from the pad as the dump names its keys, the typed key
+// of each face from the table in docs/keyboard.md), and a tap on the pad
+// right after the typed key (before the window turns) lands after it as it
+// lands after the tap. A key that rests on the pad (a digit beyond the
+// radix, the point in base conversion) does nothing when tapped and is
 // refused with a word when typed; a character no face stands for is refused
 // with a word and changes nothing. Escape is the pad's AC, and on a cleared
 // converter goes back to the categories; Escape over what is in front of
-// the page (the unit picker, the quick help, a toolbar list, the menu)
-// closes it and leaves the page beneath as it was.
+// the page (the unit picker, the quick help, a toolbar list, the menu, the
+// data editor's separator list) closes it and leaves the page beneath as it
+// was. On a screen with a back control (the data editor's), Alt+Left leaves
+// it as a tap on that control does. The converter's lists of categories, a
+// screen with no pad, refuse every typed key with a word and change nothing.
 //
 // The oracle is the user's: what the tap shows. Every face's every typed key
 // is tried once on the cleared page, then a fixed seed and count of random
@@ -32,6 +37,10 @@
 #include "typed_keys_support.h"
 
 #include "calculators/base_conversion_page.h"
+#include "calculators/statistic_data_editor.h"
+#include "calculators/statistics_page.h"
+#include "host/script_runner.h"
+#include "ui/popover_controller.h"
 #include "keyboard/key_codes.h"
 #include "ui/accessibility_name.h"
 #include "unitconverter/add_favorites_view.h"
@@ -104,7 +113,7 @@ std::vector<FaceRow> ReadFaceTable() {
         const std::vector<std::string> cells = Cells(line);
         if (cells.size() < 3) continue;
         std::set<std::string> pages;
-        for (const char* page : {"converter", "base"})
+        for (const char* page : {"converter", "base", "editor"})
             if (cells[2].find(page) != std::string::npos) pages.insert(page);
         const std::vector<std::string> faces = Backticked(cells[0]);
         std::vector<std::string> typedTexts = Backticked(cells[1]);
@@ -143,27 +152,9 @@ std::vector<FaceRow> ReadFaceTable() {
     return rows;
 }
 
-// What the page shows, as the dump gives it, without the line over the pad
-// that says why a typed key was refused (a tap shows none).
-std::string WithoutTypingNote(const std::string& dump) {
-    std::istringstream lines(dump);
-    std::string out, line;
-    size_t skipDepth = std::string::npos;
-    while (std::getline(lines, line)) {
-        const size_t depth = line.find_first_not_of(' ');
-        if (skipDepth != std::string::npos && depth > skipDepth) continue;
-        skipDepth = std::string::npos;
-        if (line.find("ui::TypingNote") != std::string::npos) {
-            skipDepth = depth;
-            continue;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 struct Counts {
-    int trials = 0, faces = 0, resting = 0, refusedCharacters = 0, escapesAsClear = 0, escapesBack = 0, fronts = 0;
+    int trials = 0, faces = 0, resting = 0, refusedCharacters = 0, escapesAsClear = 0, escapesBack = 0, fronts = 0,
+        tapsAfterTyped = 0, backKeys = 0, listKeys = 0;
     std::map<std::string, int> perFace;
 };
 
@@ -174,12 +165,16 @@ protected:
     // characters no face of it stands for, and what opens over it.
     struct Page {
         std::string name;
-        std::string table;  // "converter" or "base"
+        std::string table;  // "converter", "base" or "editor"
         std::function<void()> open;
         std::function<ZRKeyboard*()> pad;
         std::vector<std::string> prefixFaces;
         std::vector<std::string> refusedCharacters;
         std::vector<std::function<bool()>> fronts;  // each opens something over the page; false when it could not
+        // What makes both runs start alike; the pad's clear and a sum by default.
+        std::vector<std::string> startFaces = {"AC", "0", "+", "0", "=", "AC"};
+        // The back control of the screen, where it has one.
+        std::function<ui::View*()> backControl = [] { return static_cast<ui::View*>(nullptr); };
     };
 
     ZRKeyboard* converterPad() {
@@ -203,19 +198,35 @@ protected:
         ui::View* key = ShownLabelled(pad, face);
         return key && !key->isUserInteractionEnabled();
     }
-    void type(const TypedKey& k) {
+    // Typed as the window delivers it; `settleAfter` false leaves the key
+    // on its way (a tap next comes before the window turns).
+    void type(const TypedKey& k, bool settleAfter = true) {
+        if (!settleAfter) {
+            // As the window takes it with the events waiting behind it: the
+            // run loop has not turned when the next event comes.
+            if (k.key) host->window().sendKey(ui::KeyPress{*k.key, 0});
+            else host->window().sendText(k.text);
+            return;
+        }
         if (k.key) host->pressKey(*k.key);
         else host->typeText(k.text);
         host->advance(0.05);
         host->finishAnimations();
     }
-    std::string page() { return WithoutTypingNote(pageDump()); }
+    std::string page() { return screen(); }
 
-    // Both runs start from the same state: the pad's clear, and a sum whose
-    // "=" leaves the same last operation to repeat.
-    void startAlike(ZRKeyboard& pad) {
-        for (const char* face : {"AC", "0", "+", "0", "=", "AC"}) tapFace(pad, face);
+    // Both runs start from the same state: the page's start faces tapped
+    // (the pad's clear, and a sum whose "=" leaves the same last operation
+    // to repeat).
+    void startAlike(const Page& p, ZRKeyboard& pad) {
+        for (const std::string& face : p.startFaces) tapFace(pad, face);
     }
+    // The window as the user sees it, without the line over the pad.
+    std::string screen() {
+        host->window().renderFrame();
+        return WithoutTypingNote(host::DescribeViewTree(host->window()));
+    }
+    ZRStatisticDataViewController& dataEditor() { return *pager().statisticsController()->dataEditor(); }
 
     std::vector<Page> pages() {
         std::vector<Page> out;
@@ -270,6 +281,26 @@ protected:
                            }};
             out.push_back(base);
         }
+        Page editor{"statistics data editor", "editor",
+                    [this] {
+                        if (pager().statisticsController()->isDataEditorShown()) return;
+                        open(kModuleStatistics);
+                        tapKeyCode(pager().statisticsController()->keyboard(), KeyCode::KeyStatData);
+                        settle();
+                        ASSERT_TRUE(pager().statisticsController()->isDataEditorShown());
+                    },
+                    [this] { return dataEditor().keyboard(); },
+                    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "(\u2212)", "DEL", "NEXT", "AC"},
+                    {"x", "+", "*", "/", "^", "(", "!", "%", "#"},
+                    {}};
+        editor.startFaces = {"AC"};
+        editor.fronts = {[this] {
+            tapKeyCode(dataEditor().keyboard(), KeyCode::KeySpace);
+            settle();
+            return dataEditor().spacePopover() && dataEditor().spacePopover()->isPopoverVisible();
+        }};
+        editor.backControl = [this] { return barBackControl(); };
+        out.push_back(editor);
         return out;
     }
 
@@ -279,7 +310,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBasePages) {
+TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnThePagesWithAPadAndTheListsWithout) {
     const char* trialsText = std::getenv("ZORVEX_TYPED_TAPPED_TRIALS");
     const char* seedText = std::getenv("ZORVEX_TYPED_TAPPED_SEED");
     const int trials = trialsText ? std::atoi(trialsText) : 24;
@@ -319,10 +350,38 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
             std::string where = p.name + " after";
             for (const std::string& f : prefix) where += " [" + f + "]";
             const auto replay = [&] {
-                startAlike(*pad);
+                startAlike(p, *pad);
                 for (const std::string& f : prefix) tapFace(*pad, f);
             };
             const double pick = firstRound ? 1.0 : std::uniform_real_distribution<double>(0, 1)(random);
+            // The first random run of a screen with a back control goes back.
+            const bool firstRun = trial == static_cast<int>(everyKey.size());
+            if ((firstRun || (pick >= 0.3 && pick < 0.38)) && p.backControl()) {
+                // Alt+Left leaves as a tap on the back control does.
+                replay();
+                const std::string before = screen();
+                host->pressKey(ui::Key::Left, ui::kModAlt);
+                settle();
+                const std::string byKey = screen();
+                p.open();
+                pad = p.pad();
+                replay();
+                if (screen() != before) {
+                    findings.push_back(where + ": the two runs did not start alike (back)");
+                    continue;
+                }
+                ui::View* back = p.backControl();
+                if (!back || !host->tap(back)) {
+                    findings.push_back(where + ": no back control to tap");
+                    continue;
+                }
+                settle();
+                ++counts.backKeys;
+                if (screen() != byKey) findings.push_back(where + ": Alt+Left leaves otherwise than the back control");
+                p.open();
+                pad = p.pad();
+                continue;
+            }
             if (pick < 0.15 && !p.fronts.empty()) {
                 // Escape over what is in front leaves the page as it was.
                 replay();
@@ -356,7 +415,13 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
                 firstRound ? *everyKey[trial].first : *rows[std::uniform_int_distribution<size_t>(0, rows.size() - 1)(random)];
             const TypedKey& key = firstRound ? *everyKey[trial].second
                                              : row.typed[std::uniform_int_distribution<size_t>(0, row.typed.size() - 1)(random)];
-            const std::string what = where + ", " + key.name() + " for [" + row.face + "]";
+            // Half the random runs tap a face right after the key, before
+            // the window turns: it lands after the key as after a tap.
+            const std::string then = !firstRound && std::uniform_int_distribution<int>(0, 1)(random)
+                                         ? prefixFaces[std::uniform_int_distribution<size_t>(0, prefixFaces.size() - 1)(random)]
+                                         : std::string();
+            const std::string what =
+                where + ", " + key.name() + " for [" + row.face + "]" + (then.empty() ? "" : ", then [" + then + "] tapped");
             ++counts.perFace[row.face];
             // Tapped.
             replay();
@@ -367,6 +432,7 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
             std::string tapped;
             if (!escapeLeaves) {
                 tapFace(*pad, row.face);
+                if (!then.empty()) tapFace(*pad, then);
                 tapped = page();
             }
             // Typed, from the same start.
@@ -386,7 +452,14 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
                 findings.push_back(what + ": the two runs did not start alike");
                 continue;
             }
-            type(key);
+            type(key, then.empty());
+            if (!then.empty()) {
+                host->window().renderFrame();
+                if (ui::View* next = ShownLabelled(*pad, then)) tapBeforeTheLoopTurns(*next);
+                ++counts.tapsAfterTyped;
+                if (page() != tapped) findings.push_back(what + ": the tap after the typed key lands otherwise");
+                continue;
+            }
             const std::string typed = page();
             if (key.key == ui::Key::Escape) ++counts.escapesAsClear;
             if (rests) {
@@ -404,16 +477,50 @@ TEST_F(TypedEqualsTappedAppTest, TypedKeysDoWhatTheirFacesDoOnTheConverterAndBas
             }
         }
         // The next page starts with nothing held.
-        startAlike(*pad);
+        startAlike(p, *pad);
+    }
+    // The converter's lists of categories, a screen with no pad: every key
+    // typed there is refused with a word and changes nothing once taken
+    // back; Alt+Left, with no back control, changes nothing.
+    open(kModuleUnitConverter);
+    ZRUnitConverterController& converter = *pager().unitConverterController();
+    if (converter.showsConverterView()) {
+        tapFace(*converterPad(), "AC");
+        host->pressKey(ui::Key::Escape);
+        settle();
+    }
+    for (const int tab : {ZRUnitConverterController::kModeAll, ZRUnitConverterController::kModeFavorites,
+                          ZRUnitConverterController::kModeRecent}) {
+        host->tap(converter.tabButton(tab));
+        settle();
+        const std::string list = screen();
+        for (const TypedKey& key : {TypedKey{"5", std::nullopt}, TypedKey{".", std::nullopt}, TypedKey{"x", std::nullopt},
+                                    TypedKey{"+", std::nullopt}, TypedKey{" ", std::nullopt},
+                                    TypedKey{"", ui::Key::Return}}) {
+            const std::string what = "the list of tab " + std::to_string(tab) + ", " + key.name();
+            ++counts.listKeys;
+            type(key);
+            if (!refusalShown()) findings.push_back(what + ": not refused (" + typingLine() + ")");
+            host->pressKey(ui::Key::Backspace);
+            host->advance(0.05);
+            if (screen() != list) findings.push_back(what + ": the list changed");
+        }
+        host->pressKey(ui::Key::Left, ui::kModAlt);
+        settle();
+        if (screen() != list) findings.push_back("the list of tab " + std::to_string(tab) + ": Alt+Left changed it");
     }
     std::cout << "trials " << counts.trials << ", faces typed " << counts.faces << ", resting keys " << counts.resting
               << ", characters with no face " << counts.refusedCharacters << ", Escape as AC " << counts.escapesAsClear
               << ", Escape back to the categories " << counts.escapesBack << ", Escape over a screen in front "
-              << counts.fronts << ", findings " << findings.size() << "\n";
+              << counts.fronts << ", taps right after a typed key " << counts.tapsAfterTyped << ", Alt+Left "
+              << counts.backKeys << ", keys on the lists " << counts.listKeys << ", findings " << findings.size() << "\n";
     for (const auto& [face, n] : counts.perFace) std::cout << "  face " << face << " " << n << "\n";
     EXPECT_GT(counts.faces, 0);
     EXPECT_GT(counts.resting, 0);
     EXPECT_GT(counts.refusedCharacters, 0);
+    EXPECT_GT(counts.tapsAfterTyped, 0);
+    EXPECT_GT(counts.backKeys, 0);
+    EXPECT_GT(counts.listKeys, 0);
     std::string listed;
     for (const std::string& f : findings) listed += "  " + f + "\n";
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed;

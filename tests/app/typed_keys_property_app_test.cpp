@@ -440,9 +440,10 @@ TEST_F(TypedKeysPropertyTest, ShortTypedLinesGiveTheirValueOrARefusal) {
 // leaves the screen as a tap on the pad key with that face leaves it (the
 // faces read from the dump, which names each key by its face; the typed
 // keys of each face from the table "Faces and typed keys on the finance and
-// tip pages" of docs/keyboard.md). On the forms, the tip page and the tax
-// dialog a character no face stands for is refused with a word and changes
-// nothing; after it every key of the table typed, Return and Tab too, is
+// tip pages" of docs/keyboard.md), and a tap on the pad right after the
+// typed key, before the window turns, lands after it as after a tap. On
+// the forms, the tip page and the tax dialog a character no face stands for
+// is refused with a word and changes nothing; after it every key of the table typed, Return and Tab too, is
 // held and changes nothing, until Backspace takes the refused key back.
 // Alt+Left leaves a form or a result sheet as a tap on its back control
 // does, and changes nothing where there is none.
@@ -455,7 +456,7 @@ namespace {
 const std::string kFinanceFaceSection = "### Faces and typed keys on the finance and tip pages";
 
 struct FacesTrialCounts {
-    int trials = 0, faces = 0, refused = 0, held = 0, backKeys = 0, findings = 0;
+    int trials = 0, faces = 0, refused = 0, held = 0, backKeys = 0, tapsAfterTyped = 0, findings = 0;
     std::map<std::string, int> perFace;
 };
 
@@ -508,7 +509,15 @@ protected:
         host->finishAnimations();
         return true;
     }
-    void type(const FaceTypedKey& k) {
+    // `settleAfter` false leaves the key on its way to the page.
+    void type(const FaceTypedKey& k, bool settleAfter = true) {
+        if (!settleAfter) {
+            // As the window takes it with the events waiting behind it: the
+            // run loop has not turned when the next event comes.
+            if (k.key) host->window().sendKey(ui::KeyPress{*k.key, 0});
+            else host->window().sendText(k.text);
+            return;
+        }
         if (k.key) host->pressKey(*k.key);
         else host->typeText(k.text);
         host->advance(0.05);
@@ -647,6 +656,7 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
         const FaceTableRow* row = nullptr;
         const FaceTypedKey* key = nullptr;
         std::string refused;
+        std::string then;  // a face tapped right after the typed key, before the window turns
     };
 
     startIn(1);
@@ -695,6 +705,12 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
                          : kind < 0.3 && !p.refused.empty() && heldBack(*trial.key) ? Kind::Held
                                                                                      : Kind::Face;
             if (trial.kind == Kind::Held) trial.refused = p.refused[pick(p.refused.size())];
+            // Half the face trials tap a face right after the typed key (not
+            // after CALC, whose sheet covers the pad).
+            if (trial.kind == Kind::Face && trial.row->face != "CALC" && trial.key->key != ui::Key::Return && pick(2)) {
+                trial.then = p.prefixFaces[pick(p.prefixFaces.size())];
+                if (trial.then == "CALC") trial.then.clear();
+            }
             plan.push_back(trial);
         }
         for (const Trial& trial : plan) {
@@ -786,23 +802,30 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
             }
             const FaceTableRow& row = *trial.row;
             const FaceTypedKey& key = *trial.key;
-            const std::string what = where + ", " + key.name() + " for [" + row.face + "]";
+            const std::string what = where + ", " + key.name() + " for [" + row.face + "]" +
+                                     (trial.then.empty() ? "" : ", then [" + trial.then + "] tapped");
             ++counts.perFace[row.face];
             // Tapped.
             replay();
             const std::string start = screenShown();
-            if (!tapFace(p.pad(), row.face)) {
+            if (!tapFace(p.pad(), row.face) || (!trial.then.empty() && !tapFace(p.pad(), trial.then))) {
                 findings.push_back(what + ": no key with that face to tap");
                 continue;
             }
             const std::string tapped = screenShown();
-            // Typed, from the same start.
+            // Typed, from the same start; a face tapped next comes before
+            // the window turns.
             replay();
             if (screenShown() != start) {
                 findings.push_back(what + ": the two runs did not start alike");
                 continue;
             }
-            type(key);
+            type(key, trial.then.empty());
+            if (!trial.then.empty()) {
+                host->window().renderFrame();
+                if (ui::View* next = ShownLabelled(*p.pad(), trial.then)) tapBeforeTheLoopTurns(*next);
+                ++counts.tapsAfterTyped;
+            }
             ++counts.faces;
             if (screenShown() != tapped) findings.push_back(what + ": typed shows otherwise than tapped");
         }
@@ -810,12 +833,13 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
     counts.findings = static_cast<int>(findings.size());
     std::cout << "trials " << counts.trials << ", faces typed " << counts.faces << ", characters with no face "
               << counts.refused << ", keys held behind them " << counts.held << ", back keys " << counts.backKeys
-              << ", findings " << counts.findings << "\n";
+              << ", taps right after a typed key " << counts.tapsAfterTyped << ", findings " << counts.findings << "\n";
     for (const auto& [face, n] : counts.perFace) std::cout << "  face " << face << " " << n << "\n";
     EXPECT_GT(counts.faces, 0);
     EXPECT_GT(counts.refused, 0);
     EXPECT_GT(counts.held, 0);
     EXPECT_GT(counts.backKeys, 0);
+    EXPECT_GT(counts.tapsAfterTyped, 0);
     std::string listed;
     for (const std::string& f : findings) listed += "  " + f + "\n";
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << listed;

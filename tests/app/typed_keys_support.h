@@ -72,6 +72,17 @@ protected:
         }
         return {};
     }
+    // A tap on `view` as the window host delivers one that waited behind a
+    // typed key: it handles every event it finds waiting before the run
+    // loop turns, so the key is still on its way when the finger lifts.
+    void tapBeforeTheLoopTurns(const ui::View& view) {
+        host->window().renderFrame();
+        const ui::Point p = view.convertRect(view.bounds(), nullptr).center();
+        host->window().sendTouch(0, ui::TouchPhase::Began, p, host->now());
+        host->window().sendTouch(0, ui::TouchPhase::Ended, p, host->now());
+        host->advance(0.05);
+        host->finishAnimations();
+    }
     // A refusal: the line shows, and holds back the keys after it.
     bool refusalShown() { return typingLine().find("Backspace takes it back") != std::string::npos; }
     // The calculator's input mode picked from the strip's list, as a finger
@@ -203,19 +214,24 @@ inline std::vector<FaceTableRow> ReadFaceTable(const std::string& section, bool 
 }
 
 // A dump without the line over the pad that says why a typed key was
-// refused or changed nothing (a tap shows none), nor what it holds.
+// refused or changed nothing (a tap shows none), nor what it holds, nor the
+// top bars' titles, whose place the line takes where a screen has no band
+// free for it.
 inline std::string WithoutTypingNote(const std::string& dump) {
     std::istringstream lines(dump);
     std::string out, line;
-    size_t skipDepth = std::string::npos;
+    size_t skipDepth = std::string::npos, barDepth = std::string::npos;
     while (std::getline(lines, line)) {
         const size_t depth = line.find_first_not_of(' ');
         if (skipDepth != std::string::npos && depth > skipDepth) continue;
         skipDepth = std::string::npos;
+        if (barDepth != std::string::npos && depth <= barDepth) barDepth = std::string::npos;
         if (line.find("ui::TypingNote") != std::string::npos) {
             skipDepth = depth;
             continue;
         }
+        if (line.find("ui::NavigationBar (") != std::string::npos) barDepth = depth;
+        if (barDepth != std::string::npos && depth > barDepth && line.find("ui::Label (") != std::string::npos) continue;
         out += line + "\n";
     }
     return out;

@@ -1,7 +1,7 @@
 // A damaged unit database met where the user meets it: a user with two
 // favourite categories and the units update of version 2 installed finds
-// unitConverter.db cut in half, filled with random bytes, empty, or a folder
-// in its place. Opening the converter tells of it in an alert that names the
+// unitConverter.db cut in half, filled with random bytes, empty, or a folder,
+// a FIFO or a dangling link in its place. Opening the converter tells of it in an alert that names the
 // copy kept beside it, keeps that copy, and forgets the installed version
 // (Documents/version.txt), so that the next check fetches the update again
 // instead of trusting a version that no longer matches the units. The
@@ -33,6 +33,10 @@ const DamageCase kUnitDatabaseDamages[] = {
     {Damage::RandomBytes, "RandomBytes"},
     {Damage::Empty, "Empty"},
     {Damage::Folder, "Folder"},
+    {Damage::Fifo, "Fifo"},
+    // Mended: a dangling link gave a converter with no categories, no hint
+    // and no alert.
+    {Damage::DanglingLink, "DanglingLink"},
 };
 
 class UnitDatabaseDamageAppTest : public file_damage::EveryModuleAppTest,
@@ -130,6 +134,7 @@ TEST_P(UnitDatabaseDamageAppTest, OpeningTheConverterTellsOfItKeepsTheCopyAndFet
     ASSERT_TRUE(tapLabelled("OK"));
     host->finishAnimations();
     EXPECT_EQ(dumpText().find("This file was damaged"), std::string::npos);
+    EXPECT_NE(dumpText().find("\"Acceleration\""), std::string::npos) << "the converter lists no categories";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UnitDatabaseDamageAppTest, ::testing::ValuesIn(kUnitDatabaseDamages),

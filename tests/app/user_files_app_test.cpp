@@ -18,6 +18,7 @@
 
 #include "app_test_support.h"
 #include "file_damage.h"
+#include "foundation/background_saves.h"
 #include "foundation/user_file.h"
 #include "shell/module_catalogue.h"
 #include "shell/user_files.h"
@@ -75,6 +76,44 @@ TEST_F(UserFilesAppTest, EveryFileTheModulesLeaveIsInTheRegistry) {
     EXPECT_GT(files, 0);
 }
 
+// Mended: the calculation history was written by a background save that
+// went round the user files' writer, and its result was not looked at: with
+// a folder, a FIFO or a dangling link in the file's place when "7×6 =" was
+// added, the entry was taken without a word and gone at the next start. It
+// goes through the one writer now: what stands there is set aside whole, an
+// alert names the copy, and the History lists the entry after a kill.
+TEST_F(UserFilesAppTest, AHistoryEntryIsKeptWhateverStandsInTheFilesPlace) {
+    for (const DamageCase& damage : kEveryDamage) {
+        if (holdsBytes(damage.damage) || damage.damage == Damage::LinkToFile) continue;
+        SCOPED_TRACE(damage.name);
+        startOverInAnEmptyHome();
+        ResetUserFilesForTesting();
+        launchOnlyOn(kModuleScientific);
+        // Put there after the page read its history: the write meets it.
+        const std::string file = foundation::appDataPath() + "/history_string.plist";
+        std::mt19937 random(106);
+        const Placed placed = placeDamage(damage.damage, file, {}, random, home.str() + "/elsewhere");
+        runScriptLines({"type 7*6", "key Return"});
+        host->advance(0.5);
+        foundation::finishBackgroundSaves();
+        host->advance(0.5);
+        bool named = false;
+        for (const AlertRequest& alert : alerts->shown())
+            named = named || alert.message.find(file + ".damaged") != std::string::npos;
+        EXPECT_TRUE(named) << "no alert names the file's copy";
+        expectOriginalKept(placed);
+        killApp();  // a kill after the key finds it on disk too
+        restart();
+        launchOnlyOn(kModuleScientific);
+        runScriptLines({"press HIS"});
+        host->finishAnimations();
+        host->advance(0.5);
+        const std::string shown = dumpText();
+        EXPECT_NE(shown.find("\"7×6 =\""), std::string::npos) << "the entry is lost\n" << shown;
+        EXPECT_NE(shown.find("\"42\""), std::string::npos) << shown;
+    }
+}
+
 class UserFilesDamageTest : public UserFilesAppTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     // The home of the second start. A member, not a local of the test: the
@@ -100,11 +139,8 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
     for (const char* relative : kUserFileRegistry) {
         const std::string path = root + relative;
         // The order file says which modules run: its own damage is the
-        // shell's table (user_files_test). The alarms are read once per
-        // process by the notification centre, so a second start in one
-        // process cannot show their reading; it is the rule of
-        // foundation/user_file.h, tested on its own.
-        if (path == MenuOptionsPath() || path.ends_with("/LocalNotifications.plist")) continue;
+        // shell's table (user_files_test).
+        if (path == MenuOptionsPath()) continue;
         std::vector<std::uint8_t> bytes = foundation::readFileBytes(path).value_or(std::vector<std::uint8_t>(64, 'x'));
         placed.push_back(placeDamage(GetParam().damage, path, bytes, random, root + "elsewhere"));
     }
@@ -113,6 +149,25 @@ TEST_P(UserFilesDamageTest, NoHangNoCrashAndTheOriginalIsKept) {
 
     // Untouched, still read as damage at the next start, or kept aside.
     for (const Placed& p : placed) expectOriginalKept(p);
+
+    // Mended: 28 of these starts kept a folder, a FIFO or a dangling link in
+    // the file's place with no word (the history among them), and every
+    // change to the file was lost. What cannot be read is set aside whole
+    // when it is read, and an alert names the copy that keeps it.
+    if (holdsBytes(GetParam().damage)) return;
+    const std::vector<std::string> read = foundation::userFilesReadSoFar();
+    int setAside = 0;
+    for (const Placed& p : placed) {
+        if (!std::binary_search(read.begin(), read.end(), p.path)) continue;
+        SCOPED_TRACE(p.path);
+        ++setAside;
+        EXPECT_EQ(typeOf(p.path + ".damaged"), p.type) << "not set aside";
+        bool named = false;
+        for (const AlertRequest& alert : alerts->shown())
+            named = named || alert.message.find(p.path + ".damaged") != std::string::npos;
+        EXPECT_TRUE(named) << "no alert names the copy";
+    }
+    EXPECT_GT(setAside, 20) << "the start read few of the files";
 }
 
 // The user's files meet every damage but a link to a file elsewhere.

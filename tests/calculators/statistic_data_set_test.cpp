@@ -40,6 +40,10 @@ TEST(StatisticDataFile, ReadCases) {
         // a data set padded with zeros or cut short.
         {"count above the values (a file cut short)", "3\r\n7 8 \r\n", std::nullopt},
         {"cut in the middle of the values", "3\r\n2 ", std::nullopt},
+        // Mended: "1\r\n47 \r\n" cut in half read as the data set {4}, and
+        // the next entry wrote over what was left of the file.
+        {"cut inside its last value", "1\r\n4", std::nullopt},
+        {"cut before the line's end", "2\r\n4 47 ", std::nullopt},
         {"count below the values", "2\r\n5 6 7 \r\n", std::nullopt},
         {"count 0", "0\r\n1 2 \r\n", std::nullopt},
         {"negative count", "-1\r\n1 2 \r\n", std::nullopt},

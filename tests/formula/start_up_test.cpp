@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         resetFormulaModuleState();
         foundation::resetUserFilesForTesting();
-        foundation::setUserFileReporter({[this](const std::string& path) { resets.push_back(path); },
+        foundation::setUserFileReporter({[this](const std::string& path, const std::string&) { resets.push_back(path); },
                                          [this](const std::string& path) { failedSaves.push_back(path); }});
     }
     void TearDown() override {
@@ -163,36 +164,48 @@ TEST_F(StartUp, DamagedListsAreKeptAsideAndTheUserIsToldOnce) {
     }
 }
 
-TEST_F(StartUp, ListsThatCannotBeReadAreNeverWrittenOver) {
-    // A FIFO would block a plain open; a dangling link would be written
-    // through, making the file it names.
+// Mended: the lists as a FIFO or a dangling link refused every save without
+// a word, and what the user added was gone at the next start. What stands
+// there is set aside whole (never opened, nothing written through the link),
+// the user told of each, and the saves are kept.
+TEST_F(StartUp, ListsThatCannotBeReadAreSetAsideAndTheSavesKept) {
     ASSERT_TRUE(foundation::createDirectories(foundation::applicationDocumentsPath()));
     ASSERT_EQ(::mkfifo(document("FavoritesHistory.data").c_str(), 0644), 0);
     ASSERT_EQ(::symlink(document("gone").c_str(), document("FormulaHistory.data").c_str()), 0);
     ASSERT_EQ(::mkfifo(document("FormulasFavorites.sav").c_str(), 0644), 0);
     initApplication();
     const FormulaModuleState& state = formulaModuleState();
-    EXPECT_FALSE(SaveFormulaUserList(state.m_pFavoritesRoot, kFormulaFavoritesFile));
-    EXPECT_FALSE(SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile));
-    EXPECT_FALSE(SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile));
+    EXPECT_TRUE(SaveFormulaUserList(state.m_pFavoritesRoot, kFormulaFavoritesFile));
+    EXPECT_TRUE(SaveFormulaUserList(state.m_pHistoryRoot, kFormulaHistoryFile));
     struct stat st {};
-    ASSERT_EQ(::lstat(document("FavoritesHistory.data").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(document("FavoritesHistory.data.damaged").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    ASSERT_EQ(::lstat(document("FormulaHistory.data").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(document("FormulaHistory.data.damaged").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_FALSE(foundation::fileExists(document("gone")));
-    ASSERT_EQ(::lstat(document("FormulasFavorites.sav").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(document("FormulasFavorites.sav.damaged").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(resets.empty());
-    EXPECT_EQ(failedSaves, (std::vector<std::string>{document("FavoritesHistory.data"), document("FormulaHistory.data")}));
+    for (const char* file : {"FavoritesHistory.data", "FormulaHistory.data"}) {
+        ASSERT_EQ(::lstat(document(file).c_str(), &st), 0) << file;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    }
+    std::sort(resets.begin(), resets.end());
+    EXPECT_EQ(resets, (std::vector<std::string>{document("FavoritesHistory.data"), document("FormulaHistory.data"),
+                                                document("FormulasFavorites.sav")}));
+    EXPECT_TRUE(failedSaves.empty());
 }
 
 // A change of a book rewrites the lists along with the library; a list whose
-// file could not be read stays as it was found.
+// file could not be read, nor moved aside, stays as it was found.
 TEST_F(StartUp, ABookCommitLeavesAListThatCouldNotBeReadAlone) {
     ASSERT_TRUE(foundation::createDirectories(foundation::applicationDocumentsPath()));
     ASSERT_EQ(::mkfifo(document("FavoritesHistory.data").c_str(), 0644), 0);
+    foundation::setAtomicRenameForTesting([](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    });
     InitFormulaModule();
+    foundation::setAtomicRenameForTesting({});
     CTreeDataFormula tree;
     ASSERT_TRUE(ReadBookTree("Optics", tree).ok());
     // Written even as it reads (a commit that changes nothing writes nothing).

@@ -124,9 +124,9 @@ TEST_F(ChooseTest, ARetryAfterNoStartsFromNothing) {
     EXPECT_EQ(view.currentAlert()->tag(), kReplaceIntoOtherBookTag);
     const std::size_t collected = state.m_vecBookNodes.size();
     EXPECT_EQ(collected, 1u);
-    answerAlert(1);
+    answerReplace(false);
     press(view.chooseItem());
-    answerAlert(1);
+    answerReplace(false);
     EXPECT_EQ(state.m_vecBookNodes.size(), collected);
     EXPECT_NE(view.treeDataNew(), nullptr);
     EXPECT_TRUE(explorerShowing());

@@ -306,7 +306,7 @@ private:
         view.onDone();
         ui::AlertView* alert = view.currentAlert();
         if (!alert) return false;
-        view.clickedButtonAtIndex(*alert, yes ? 0 : 1);
+        view.clickedButtonAtIndex(*alert, yes ? alert->firstOtherButtonIndex() : alert->cancelButtonIndex());
         if (!yes) return !view.released();
 
         const bool refused = moved.item.type == kFormulaNodeCategory &&
@@ -398,7 +398,7 @@ private:
             step_ += yes ? " (replace YES)" : " (replace NO)";
             ui::AlertView* alert = view.currentAlert();
             if (!alert || alert->tag() < kReplaceInBookTag) return false;
-            view.clickedButtonAtIndex(*alert, yes ? 0 : 1);
+            view.clickedButtonAtIndex(*alert, yes ? alert->firstOtherButtonIndex() : alert->cancelButtonIndex());
             if (!yes) return !view.released();
             if (book == sourceBook && namesake->trace == item.trace && namesake->name == item.name) {
                 committed_ = true;  // nothing to write

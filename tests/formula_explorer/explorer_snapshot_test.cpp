@@ -79,7 +79,7 @@ TEST_F(ExplorerSnapshotTest, BooksLevelsLongNamesAndTheReplaceQuestion) {
         press(view.chooseItem());
         ASSERT_NE(view.currentAlert(), nullptr);
         writeSnapshot("replace-question" + suffix);
-        answerAlert(1);
+        answerReplace(false);
 
         // The real move refuses a category a place inside itself.
         DeleteFormulaDes(&state.m_SelectedItemInfo.m_NodeInfo.pFormulasDes);

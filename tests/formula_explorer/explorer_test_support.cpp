@@ -165,6 +165,16 @@ void ExplorerTest::answerAlert(int index) {
     settle();
 }
 
+void ExplorerTest::answerReplace(bool yes) {
+    TreeView* view = explorer();
+    ASSERT_NE(view, nullptr);
+    ui::AlertView* alert = view->currentAlert();
+    ASSERT_NE(alert, nullptr);
+    for (int i = 0; i < alert->numberOfButtons(); ++i)
+        if (alert->buttonTitleAtIndex(i) == (yes ? "Yes" : "No")) return answerAlert(i);
+    ADD_FAILURE() << "the question has no button " << (yes ? "Yes" : "No");
+}
+
 void ExplorerTest::writeSnapshot(const std::string& name) {
     const char* chosen = std::getenv("ZORVEX_SNAPSHOT_DIR");
     const std::filesystem::path folder =

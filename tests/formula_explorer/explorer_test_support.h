@@ -47,6 +47,8 @@ protected:
     std::vector<std::string> rowNames() const;
     void press(ui::BarButtonItem* item);
     void answerAlert(int index);
+    // The replace question answered by the button that says "Yes" or "No".
+    void answerReplace(bool yes);
     void settle(double seconds = 0.5);
     void writeSnapshot(const std::string& name);
 

@@ -45,7 +45,7 @@ void MoveStandIn::stopAtReplaceQuestion(const std::string& book, const std::vect
             CTreeDataFormula::CollectSubtree(&state.m_vecBookNodes, node->m_pChild);
     const int tag = fromSearch ? (sameBook ? kReplaceFromSearchInBookTag : kReplaceFromSearchIntoOtherBookTag)
                                : (sameBook ? kReplaceInBookTag : kReplaceIntoOtherBookTag);
-    showAlert("Do you really want to replace this item?", "YES", {"NO"}, tag);
+    showAlert("Do you really want to replace this item?", "NO", {"YES"}, tag);
 }
 
 std::shared_ptr<TreeView> MoveStandInController::makeTreeView(const ui::Rect& frame) {

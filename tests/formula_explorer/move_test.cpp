@@ -245,7 +245,7 @@ TEST_F(MoveTest, AfterNoAnotherDestinationMovesWithoutDuplicates) {
     // /ab/ holds another data: the question, answered "NO".
     MoveTo("Math", {"ab"});
     ASSERT_EQ(explorer()->currentAlert()->tag(), kReplaceInBookTag);
-    answerAlert(1);
+    answerReplace(false);
     EXPECT_TRUE(explorerShowing());
     tapRow(0);
     tapRowNamed("B");

@@ -28,7 +28,7 @@ struct Case {
     std::string destinationBook;
     std::vector<std::string> destination;
     int tag;
-    int answer;  // 0 "YES", 1 "NO"
+    int answer;  // 0 "YES", 1 "NO" (the answer, whatever the button's place)
     std::vector<std::string> present, absent;  // "Book:trace|name"
     bool filesUnchanged;
     int pending;
@@ -133,7 +133,7 @@ TEST_F(ReplaceConfirmationTest, AnswersTable) {
         ASSERT_NE(view.currentAlert(), nullptr);
         EXPECT_EQ(view.currentAlert()->tag(), c.tag);
         EXPECT_EQ(view.currentAlert()->message(), "Do you really want to replace this item?");
-        answerAlert(c.answer);
+        answerReplace(c.answer == 0);
 
         for (const std::string& key : c.present) EXPECT_TRUE(Holds(key)) << key;
         for (const std::string& key : c.absent) EXPECT_FALSE(Holds(key)) << key;
@@ -155,7 +155,7 @@ TEST_F(ReplaceConfirmationTest, TheMovedFormulaKeepsItsIdentityAtTheDestination)
     const std::string movedUUID = "E1E1E1E1-0000-4000-8000-000000000102";
     const std::string namesakeUUID = "E1E1E1E1-0000-4000-8000-000000000112";
     AskReplace(Cases()[0]);
-    answerAlert(0);
+    answerReplace(true);
     const std::vector<std::string> keys = LibraryKeys("Math", true);
     EXPECT_NE(std::find(keys.begin(), keys.end(), "/B/|x@" + movedUUID), keys.end()) << testing::PrintToString(keys);
     for (const std::string& key : keys) EXPECT_EQ(key.find(namesakeUUID), std::string::npos) << key;
@@ -163,7 +163,7 @@ TEST_F(ReplaceConfirmationTest, TheMovedFormulaKeepsItsIdentityAtTheDestination)
 
 TEST_F(ReplaceConfirmationTest, ASearchReplacementRewritesTheSearchRecord) {
     AskReplace(Cases()[8]);
-    answerAlert(0);
+    answerReplace(true);
     const BookSearchResult& result = formulaModuleState().m_vecSearchResults[0];
     EXPECT_EQ(result.m_strBook, "Math");
     EXPECT_EQ(result.m_vecPath, (std::vector<std::string>{"B"}));
@@ -173,7 +173,7 @@ TEST_F(ReplaceConfirmationTest, ASearchReplacementRewritesTheSearchRecord) {
 
 TEST_F(ReplaceConfirmationTest, TheRefusalIsTheMovesOwnWarning) {
     MoveStandIn& view = AskReplace(Cases()[5]);
-    answerAlert(0);
+    answerReplace(true);
     ASSERT_NE(view.currentAlert(), nullptr);
     EXPECT_EQ(view.currentAlert()->message(),
               "You cannot move a category into itself or into a category inside it.");
@@ -202,7 +202,7 @@ TEST_F(ReplaceConfirmationTest, AFailedCommitChangesNothing) {
                         return ++*calls == n ? -1 : std::rename(from, to);
                     });
                 }
-                answerAlert(0);
+                answerReplace(true);
                 foundation::setStagedWriteFailureForTesting(0);
                 foundation::setAtomicRenameForTesting({});
                 if (!explorerShowing()) break;  // n passed the number of writes: it went through

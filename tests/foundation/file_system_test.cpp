@@ -144,19 +144,30 @@ TEST_F(FileSystemTest, AWriteGoesThroughALinkToAFileAndKeepsTheLink) {
     EXPECT_EQ(readFileText(at("real")), "new");
 }
 
-TEST_F(FileSystemTest, MovingAsideKeepsTheNewestAndNeverDeletesAFolder) {
+// Mended: a second damage replaced the first copy (and a folder copy
+// stopped every later one). Every copy is kept, each under a name of its
+// own, and the caller learns which.
+TEST_F(FileSystemTest, MovingAsideKeepsEveryCopy) {
     EXPECT_FALSE(moveAsideAsDamaged(at("missing")));
     ASSERT_TRUE(writeFileAtomically(at("f"), std::string_view("first")));
-    ASSERT_TRUE(moveAsideAsDamaged(at("f")));
+    EXPECT_EQ(moveAsideAsDamaged(at("f")), std::filesystem::path(at("f.damaged")));
     EXPECT_EQ(readFileText(at("f.damaged")), "first");
     ASSERT_TRUE(createDirectories(at("f")));
     ASSERT_TRUE(writeFileAtomically(at("f/inside"), std::string_view("second")));
-    ASSERT_TRUE(moveAsideAsDamaged(at("f")));  // a folder replaces the older file copy
-    EXPECT_EQ(readFileText(at("f.damaged/inside")), "second");
+    EXPECT_EQ(moveAsideAsDamaged(at("f")), std::filesystem::path(at("f.damaged-2")));
     ASSERT_TRUE(writeFileAtomically(at("f"), std::string_view("third")));
-    EXPECT_FALSE(moveAsideAsDamaged(at("f")));  // the older copy is a folder: it stays
-    EXPECT_EQ(readFileText(at("f")), "third");
-    EXPECT_EQ(readFileText(at("f.damaged/inside")), "second");
+    EXPECT_EQ(moveAsideAsDamaged(at("f")), std::filesystem::path(at("f.damaged-3")));
+    EXPECT_FALSE(fileExists(at("f")));
+    EXPECT_EQ(readFileText(at("f.damaged")), "first");
+    EXPECT_EQ(readFileText(at("f.damaged-2/inside")), "second");
+    EXPECT_EQ(readFileText(at("f.damaged-3")), "third");
+    // An empty folder as an earlier copy is not taken for a free name.
+    ASSERT_TRUE(removeItem(at("f.damaged-2/inside")));
+    ASSERT_TRUE(createDirectories(at("f")));
+    EXPECT_EQ(moveAsideAsDamaged(at("f")), std::filesystem::path(at("f.damaged-4")));
+    EXPECT_EQ(damagedCopiesOf(at("f")),
+              (std::vector<std::filesystem::path>{at("f.damaged"), at("f.damaged-2"), at("f.damaged-3"),
+                                                  at("f.damaged-4")}));
 }
 
 TEST_F(FileSystemTest, AMissingFileIsMissing) {

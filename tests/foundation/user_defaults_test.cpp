@@ -75,7 +75,7 @@ TEST(UserDefaultsTest, DamagedFileStartsEmptyAndIsRepairedOnSave) {
 TEST(UserDefaultsTest, AFileThatCannotBeReadIsSetAsideAndTheChoicesAreKept) {
     resetUserFilesForTesting();
     std::vector<std::string> resets;
-    setUserFileReporter({.fileReset = [&](const std::string& path) { resets.push_back(path); }, .saveFailed = {}});
+    setUserFileReporter({.fileReset = [&](const std::string& path, const std::string&) { resets.push_back(path); }, .saveFailed = {}});
     TemporaryFolder temp;
     const auto file = temp.path() / "prefs.plist";
     ASSERT_EQ(::symlink((temp.str() + "/elsewhere.plist").c_str(), file.c_str()), 0);

@@ -1,8 +1,9 @@
 // The one rule of the user's files, against everything a disk can hold in a
 // file's place: cut short, random bytes, empty, a folder, a dangling link, a
-// FIFO. No read hangs or crashes, the original is kept (untouched, or beside
-// it as ".damaged"), the user hears once, and a later save never writes over
-// a file that could not be read.
+// FIFO. No read hangs or crashes, the original is kept beside the file
+// (".damaged", then ".damaged-2", ...: every copy), the user hears once which
+// copy holds it, and the saves after it are kept; a file that could not be
+// read and could not be moved aside is never written over.
 #include "foundation/user_file.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,11 @@ class UserFileTest : public ::testing::TestWithParam<DamageCase> {
 protected:
     void SetUp() override {
         resetUserFilesForTesting();
-        setUserFileReporter({.fileReset = [this](const std::string& p) { resets.push_back(p); },
+        setUserFileReporter({.fileReset =
+                                 [this](const std::string& p, const std::string& copy) {
+                                     resets.push_back(p);
+                                     copies.push_back(copy);
+                                 },
                              .saveFailed = [this](const std::string& p) { failures.push_back(p); }});
     }
     void TearDown() override {
@@ -86,7 +91,7 @@ protected:
 
     TemporaryFolder folder;
     std::string file = folder.str() + "/events.plist";
-    std::vector<std::string> resets, failures;
+    std::vector<std::string> resets, copies, failures;
 };
 
 TEST_P(UserFileTest, TheOriginalIsKeptAndTheUserIsToldOnce) {
@@ -97,30 +102,64 @@ TEST_P(UserFileTest, TheOriginalIsKeptAndTheUserIsToldOnce) {
     EXPECT_FALSE(readUserPropertyList(file, Value::Type::Array, &status));  // and it returns: no hang
     EXPECT_EQ(status, c.expected);
 
-    // What the module does next: save its defaults.
+    // What the module does next: save its defaults, and later the user's change.
     const bool saved = writeUserPropertyList(file, Value(Array()));
-    const bool saved2 = writeUserPropertyList(file, Value(Array()));
+    const bool saved2 = writeUserPropertyList(file, Value(kStored));
+    EXPECT_TRUE(saved && saved2);
+    EXPECT_EQ(readUserArray(file), kStored) << "the change is not kept";
+    EXPECT_EQ(resets, std::vector<std::string>{file});
+    EXPECT_EQ(copies, std::vector<std::string>{file + ".damaged"});
+    EXPECT_TRUE(failures.empty());
     if (c.expected == UserFileStatus::Damaged) {
         EXPECT_EQ(readFileBytes(file + ".damaged"), bytes);
-        EXPECT_TRUE(saved && saved2);
-        EXPECT_EQ(resets, std::vector<std::string>{file});
-        EXPECT_TRUE(failures.empty());
-        // A second damage later in the run: the newest copy is kept, and
-        // the user has already heard of this file.
-        ASSERT_TRUE(writeFileAtomically(file, std::string_view("again")));
-        EXPECT_FALSE(readUserArray(file));
-        EXPECT_EQ(readFileText(file + ".damaged"), "again");
-        EXPECT_EQ(resets.size(), 1u);
     } else {
-        // Never written over: the save fails, aloud, once.
-        EXPECT_FALSE(saved || saved2);
-        EXPECT_EQ(typeOf(file), before);
-        EXPECT_EQ(failures, std::vector<std::string>{file});
-        EXPECT_TRUE(resets.empty());
-        EXPECT_FALSE(fileExists(file + ".damaged"));
+        // Moved aside whole, never opened, written through or deleted.
+        EXPECT_EQ(typeOf(file + ".damaged"), before);
+        EXPECT_FALSE(fileExists(file + ".gone"));
         if (c.damage == Damage::Folder) {
-            EXPECT_EQ(readFileText(file + "/inside"), "kept");
+            EXPECT_EQ(readFileText(file + ".damaged/inside"), "kept");
         }
+    }
+    // A second damage later in the run: kept beside the first, which stays;
+    // the user has already heard of this file.
+    ASSERT_TRUE(writeFileAtomically(file, std::string_view("again")));
+    EXPECT_FALSE(readUserArray(file));
+    EXPECT_FALSE(readUserArray(file));  // the same damage read twice is one copy
+    EXPECT_EQ(readFileText(file + ".damaged-2"), "again");
+    EXPECT_FALSE(fileExists(file + ".damaged-3"));
+    if (c.expected == UserFileStatus::Damaged) {
+        EXPECT_EQ(readFileBytes(file + ".damaged"), bytes);
+    } else {
+        EXPECT_EQ(typeOf(file + ".damaged"), before);
+    }
+    EXPECT_EQ(resets.size(), 1u);
+}
+
+// A later start finds the file damaged again: the alert names the new copy,
+// and every earlier one is kept.
+TEST_P(UserFileTest, ADamageAtEachStartIsKeptEachTime) {
+    const DamageCase& c = GetParam();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        resetUserFilesForTesting();
+        resets.clear();
+        copies.clear();
+        removeItem(file);
+        auto bytes = damage(c.damage);
+        if (c.expected == UserFileStatus::Damaged && start > 1) {
+            // Other bytes each time (the same bytes again are the same copy).
+            bytes.push_back(static_cast<std::uint8_t>('0' + start));
+            ASSERT_TRUE(writeFileAtomically(file, bytes));
+        }
+        const mode_t placed = typeOf(file);
+        EXPECT_FALSE(readUserArray(file));
+        const std::string copy = file + ".damaged" + (start > 1 ? "-" + std::to_string(start) : "");
+        EXPECT_EQ(copies, std::vector<std::string>{copy});
+        EXPECT_EQ(typeOf(copy), placed);
+        if (c.expected == UserFileStatus::Damaged) {
+            EXPECT_EQ(readFileBytes(copy), bytes);
+        }
+        EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
     }
 }
 
@@ -140,13 +179,44 @@ TEST_F(UserFileRuleTest, AGoodFileReadsAndAMissingOneStartsAfresh) {
     EXPECT_EQ(userFilesReadSoFar(), std::vector<std::string>{file});
 }
 
+// What cannot be read and cannot be moved aside either stays as it is and
+// is never written over: the save fails aloud. Once it reads again (the
+// user mended it), it may be saved again.
 TEST_F(UserFileRuleTest, AFileThatReadsAgainMayBeSavedAgain) {
     ASSERT_TRUE(createDirectories(file));
+    setAtomicRenameForTesting([](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    });
     EXPECT_FALSE(readUserArray(file));
+    setAtomicRenameForTesting(nullptr);
+    EXPECT_TRUE(directoryExists(file));
     EXPECT_FALSE(writeUserPropertyList(file, Value(Array())));
+    EXPECT_FALSE(keepUserPropertyList(file, Value(Array())));
+    EXPECT_TRUE(directoryExists(file));
+    EXPECT_TRUE(resets.empty());
+    EXPECT_EQ(failures, std::vector<std::string>{file});
     ASSERT_TRUE(removeItem(file));
     EXPECT_FALSE(readUserArray(file));  // missing now
     EXPECT_TRUE(writeUserPropertyList(file, Value(Array())));
+}
+
+// A save finds what cannot be read in the file's place, never read this
+// run: it is moved aside as a read moves it, the user told, and the save kept.
+TEST_F(UserFileRuleTest, ASaveOverAFolderKeepsTheFolderAndTheSave) {
+    ASSERT_TRUE(createDirectories(file));
+    ASSERT_TRUE(writeFileAtomically(file + "/inside", std::string_view("kept")));
+    EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
+    EXPECT_EQ(readUserArray(file), kStored);
+    EXPECT_EQ(readFileText(file + ".damaged/inside"), "kept");
+    EXPECT_EQ(copies, std::vector<std::string>{file + ".damaged"});
+    EXPECT_TRUE(failures.empty());
+    ASSERT_EQ(::symlink((file + ".gone").c_str(), (file + "2").c_str()), 0);
+    EXPECT_TRUE(keepUserPropertyList(file + "2", Value(kStored)));
+    finishBackgroundSaves();
+    EXPECT_EQ(readUserArray(file + "2"), kStored);
+    EXPECT_FALSE(fileExists(file + ".gone")) << "written through a dangling link";
+    EXPECT_EQ(typeOf(file + "2.damaged"), S_IFLNK);
 }
 
 // A save of the bytes the file holds since they were read or written is no
@@ -200,11 +270,16 @@ TEST_F(UserFileRuleTest, AKeptChangeIsWhatTheNextReadFinds) {
 
     const std::string folderInstead = file + ".folder";
     ASSERT_TRUE(createDirectories(folderInstead));
-    EXPECT_FALSE(readUserArray(folderInstead));
+    setAtomicRenameForTesting([](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    });
+    EXPECT_FALSE(readUserArray(folderInstead));  // and it cannot be moved aside
+    setAtomicRenameForTesting(nullptr);
     EXPECT_FALSE(keepUserPropertyList(folderInstead, Value(Array())));
     EXPECT_EQ(failures, std::vector<std::string>{folderInstead});
 
-    // A folder where the file's folder belongs: the worker's write fails.
+    // A file where the file's folder belongs: the worker's write fails.
     const std::string blocked = file + ".blocked";
     ASSERT_TRUE(writeFileAtomically(blocked, std::string_view("a file, not a folder")));
     EXPECT_TRUE(keepUserPropertyList(blocked + "/inside", Value(Array())));
@@ -246,14 +321,15 @@ TEST(ManagedFileTest, OnlyWhatReadsIsKept) {
     ASSERT_TRUE(writeFileAtomically(elsewhere, std::string_view("wx")));
     EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));
     EXPECT_FALSE(fileExists(path));
-    ASSERT_EQ(::lstat((path + ".damaged").c_str(), &st), 0);
+    ASSERT_EQ(::lstat((path + ".damaged-2").c_str(), &st), 0);  // beside the first copy
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readFileText(elsewhere), "wx");
 
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_FALSE(keepOnlySoundManagedFile(path, fourBytes));  // never opened for reading
-    ASSERT_EQ(::lstat((path + ".damaged").c_str(), &st), 0);
+    ASSERT_EQ(::lstat((path + ".damaged-3").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(readFileText(path + ".damaged"), "ab");
 }
 
 }  // namespace

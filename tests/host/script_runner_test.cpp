@@ -10,6 +10,7 @@
 
 #include "foundation/file_system.h"
 #include "graphics/image.h"
+#include "ui/alert_view.h"
 #include "ui/label.h"
 #include "ui/view_controller.h"
 
@@ -202,6 +203,25 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunAndSaysWhichAndWhy) {
         EXPECT_EQ(error, "line 2: " + c.error);
         EXPECT_EQ(recorder->log.size(), 2u) << "the run goes no further: " << c.line;
     }
+}
+
+// An alert that comes to the front is added to the `alerts` file, its title
+// and its message, even when the next key answers it before a dump could
+// show it; a step that fails while one is in front says which.
+TEST_F(ScriptRunnerTest, AlertsThatComeToTheFrontAreListed) {
+    const std::string list = folder.str() + "/alerts.txt";
+    ScriptRunner runner(host);
+    ASSERT_TRUE(runner.runLine("alerts " + list, error)) << error;
+    std::make_shared<ui::AlertView>("Alert", "The file was reset", nullptr, "OK")->show();
+    ASSERT_TRUE(runner.runLine("wait 0.5", error)) << error;
+    ASSERT_TRUE(runner.runLine("key Return", error)) << error;
+    ASSERT_TRUE(runner.runLine("wait 0.5", error)) << error;
+    EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr) << "Return did not answer it";
+    EXPECT_EQ(foundation::readFileText(list), "Alert\nThe file was reset\n");
+    std::make_shared<ui::AlertView>("Alert", "Another", nullptr, "OK")->show();
+    EXPECT_FALSE(run("press Nothing\n"));
+    EXPECT_EQ(error, "line 1: nothing on screen is named Nothing (an alert is in front: \"Alert\" \"Another\")");
+    ASSERT_TRUE(run("key Escape\nwait 0.5\n")) << error;
 }
 
 // The runner's table of steps is what it takes: a step in the table is never

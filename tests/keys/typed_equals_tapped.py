@@ -12,7 +12,9 @@ the dump gives them) is a page with a pad. The oracle is the user's own pad:
   of taps on the pad's keys, then one key. One start types the key as the
   window delivers it (the face-to-key table below, from docs/keyboard.md);
   another start, the same prefix, taps the key with that face where the dump
-  shows it. The two dumps must be the same. Where the tap changes nothing (a
+  shows it. The two dumps must be the same. In half the cases a face is
+  tapped right after the key, before the window turns: the tap lands after
+  the typed key as it lands after the tapped one. Where the tap changes nothing (a
   resting key: a digit the radix lacks, the point in base conversion, "+"
   where "+" stands), the typed key must change nothing either and say so
   with a word (the line over the pad), as the keyboard reference promises.
@@ -20,9 +22,10 @@ the dump gives them) is a page with a pad. The oracle is the user's own pad:
   that has digit keys but no key with that face changes nothing and says
   so with a word (where the keyboard reference gives it the meaning of
   another face, it may do what a tap on that face does).
-- back: on a screen whose front shows a back control, the dump after Alt+Left
-  is the one after a tap on the control; where the front shows none, Alt+Left
-  changes nothing.
+- back: on a screen whose front shows a back control (named Back, or the
+  button at the left end of its top bar, named by the screen it goes back
+  to), the dump after Alt+Left is the one after a tap on the control; where
+  the front shows none, Alt+Left changes nothing.
 - escape: over a pop-up (the tour's "popup" trait: a list, a sheet, a menu
   in front of a page) Escape closes it, and the page beneath shows as the
   dump before showed it beneath the pop-up (where the pop-up marks the
@@ -143,15 +146,23 @@ def shown(dump, journey):
 
 
 def without_note(lines):
-    """The lines without the word over the pad (and what it holds)."""
-    out, skip = [], None
+    """The lines without the word over the pad (and what it holds), nor the
+    top bars' titles, whose place the word takes where a screen has no band
+    free for it."""
+    out, skip, bar = [], None, None
     for line in lines:
         depth = len(line) - len(line.lstrip(" "))
         if skip is not None and depth > skip:
             continue
         skip = None
+        if bar is not None and depth <= bar:
+            bar = None
         if NOTE in line:
             skip = depth
+            continue
+        if "ui::NavigationBar (" in line:
+            bar = depth
+        if bar is not None and depth > bar and "ui::Label (" in line:
             continue
         out.append(line)
     return out
@@ -253,10 +264,14 @@ def check_pad(run, journey, keys, rng, cases):
         prefix = [rng.choice(prefix_faces) for _ in range(rng.randint(0, 4))] if prefix_faces else []
         face = rng.choice(faces)
         way = rng.choice(typed_ways(face, keys, journey))
+        # Half the cases tap a face right after the typed key, before the
+        # window turns: it lands after the key as after a tap.
+        then = rng.choice(prefix_faces) if prefix_faces and rng.random() < 0.5 else None
+        then_tap = ["layout", "tap %s %s" % keys[then], "wait 0.3"] if then else []
         lead = journey.steps + settle() + [l for f in prefix for l in tap(keys, f)] + settle() + ["dump before"]
-        typed = run.dumps(lead + [step_for(way)] + settle() + ["dump after"], ["before", "after"])
-        tapped = run.dumps(lead + tap(keys, face) + settle() + ["dump after"], ["before", "after"])
-        where = f"prefix [{' '.join(prefix)}], typed {way!r} for {face!r}"
+        typed = run.dumps(lead + [step_for(way)] + then_tap + settle() + ["dump after"], ["before", "after"])
+        tapped = run.dumps(lead + tap(keys, face) + then_tap + settle() + ["dump after"], ["before", "after"])
+        where = f"prefix [{' '.join(prefix)}], typed {way!r} for {face!r}" + (f", then {then!r} tapped" if then else "")
         if isinstance(typed, str) or isinstance(tapped, str):
             results.append(("error", where, typed if isinstance(typed, str) else tapped))
             continue
@@ -266,6 +281,11 @@ def check_pad(run, journey, keys, rng, cases):
             continue
         a, b = shown(typed["after"], journey), shown(tapped["after"], journey)
         held = any(NOTE in line and quoted(line) for line in before)
+        if then:
+            # After the tap the typed key's word is gone or says the same.
+            results.append(("ok", where, None) if without_note(a) == without_note(b) else
+                           ("finding", where, differences(b, a, ("tapped", "typed"))))
+            continue
         if a == b:
             results.append(("ok", where, None))
         elif held and (a == before or only_said(before, a)):
@@ -309,10 +329,27 @@ def check_pad(run, journey, keys, rng, cases):
     return results
 
 
+def bar_back(front):
+    """The back control of the front-most top bar: the button at its left
+    end, whatever it is named (a page pushed over a list names it by the
+    screen it goes back to)."""
+    found, bar = [], None
+    for v in front:
+        cls, x, y, w, h, rest = v
+        if cls == "ui::NavigationBar":
+            bar = (x, y, w, h)
+            continue
+        if bar and "Button" in cls and '"' in rest:
+            bx, by, bw, bh = bar
+            if bx <= x and x + w <= bx + bw / 3 and by <= y and y + h <= by + bh:
+                found.append(v)
+    return found[-1:]
+
+
 def check_back(run, journey, dump):
     """Alt+Left against the back control, or against nothing."""
     front = views(dump)
-    back = [v for v in front if v[5].split('"')[1:2] == [BACK]]
+    back = [v for v in front if v[5].split('"')[1:2] == [BACK]] or bar_back(front)
     lead = journey.steps + settle() + ["dump before"]
     typed = run.dumps(lead + ["key Alt+Left", "wait 1", "layout", "dump after"], ["before", "after"])
     if isinstance(typed, str):
@@ -320,8 +357,8 @@ def check_back(run, journey, dump):
     if not back:
         # The module pages and the pop-ups have none: there Alt+Left does
         # nothing (against the same wait without the key, as a page may
-        # still be filling in its pictures). Other screens name their back
-        # control otherwise (by the screen it goes back to): not checked.
+        # still be filling in its pictures). A screen's own back control off
+        # any top bar (a plot's arrow) is named otherwise: not checked.
         if not ({"page", "popup"} & set(journey.traits)):
             return [("no back control", "Alt+Left", None)]
         still = run.dumps(lead + ["wait 1", "layout", "dump after"], ["before", "after"])

@@ -31,19 +31,17 @@ std::string sourceFile(const std::string& relative) {
 }
 
 // One user file, and how the application reads it at start and saves it.
-// The settings files, which every change the user makes is written to, set
-// aside what cannot be read and start afresh; the others leave it alone and
-// fail their saves aloud.
+// Each sets aside what cannot be read and starts afresh, so that the
+// user's later changes are kept.
 struct UserFileCase {
     const char* name;
     std::function<void()> load;
     std::function<bool()> save;
-    bool setsAsideWhatCannotBeRead = false;
 };
 
 const UserFileCase kUserFiles[] = {
-    {"settings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }, true},
-    {"skinSettings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }, true},
+    {"settings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }},
+    {"skinSettings.dat", [] { LoadSettings(); }, [] { return SaveSettings(); }},
     {"menuOptions.dat", [] { (void)getMenuItems(); }, [] { return writeMenuItems(getMenuItems()); }},
     // The remote notices keep their state the same way.
     {"qmconfigsettings.dat",
@@ -124,28 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
 class UnreadableUserFileTest : public ShellTest, public ::testing::WithParamInterface<UserFileCase> {
 protected:
     std::string path() const { return foundation::appDataPath() + "/" + GetParam().name; }
-    // Where what could not be read is after the start: in its place, or set
-    // aside whole.
-    std::string kept() const { return GetParam().setsAsideWhatCannotBeRead ? path() + ".damaged" : path(); }
-    // One alert naming the file, however often a save is tried: a save that
-    // fails; or, for a settings file, the reset of a file set aside, whose
-    // saves then go through.
+    // Where what could not be read is after the start: set aside whole.
+    std::string kept() const { return path() + ".damaged"; }
+    // One alert naming the copy, however often a save is tried: the reset
+    // of a file set aside, whose saves then go through.
     void expectOneAlertNamingTheFile() {
-        const bool setAside = GetParam().setsAsideWhatCannotBeRead;
-        EXPECT_EQ(GetParam().save(), setAside);
-        EXPECT_EQ(GetParam().save(), setAside);
-        if (setAside) {
-            EXPECT_TRUE(foundation::readPropertyList(path())) << "the changes are not kept";
-        }
+        EXPECT_TRUE(GetParam().save());
+        EXPECT_TRUE(GetParam().save());
+        EXPECT_TRUE(foundation::readPropertyList(path())) << "the changes are not kept";
         drainMainLoop();
         ASSERT_EQ(alerts->shown().size(), 1u);
-        EXPECT_NE(alerts->shown()[0].message.find(setAside ? path() + ".damaged" : path()), std::string::npos)
-            << alerts->shown()[0].message;
+        EXPECT_NE(alerts->shown()[0].message.find(kept()), std::string::npos) << alerts->shown()[0].message;
     }
 };
 
-// Mended for the settings files: a folder in their place refused every
-// change the user made, and each was lost at the next start.
+// Mended: a folder in a user file's place refused every change the user
+// made (the settings files' and then every other's), and each was lost at
+// the next start.
 TEST_P(UnreadableUserFileTest, AFolderInItsPlaceIsKeptWholeAndTheUserToldOnce) {
     ASSERT_TRUE(foundation::createDirectories(path()));
     ASSERT_TRUE(foundation::writeFileAtomically(path() + "/inside", std::string_view("kept")));
@@ -192,7 +185,13 @@ TEST_F(UserFileStateTest, AFileThatReadsAgainMayBeSavedAgain) {
     // may be saved once more in a later run.
     const std::string file = foundation::appDataPath() + "/settings.dat";
     ASSERT_TRUE(foundation::createDirectories(file));
+    foundation::setAtomicRenameForTesting([](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    });
     EXPECT_EQ(LoadUserFile(file, foundation::Value::Type::Dictionary).status, UserFileStatus::Unreadable);
+    foundation::setAtomicRenameForTesting(nullptr);
+    EXPECT_FALSE(SaveUserFile(file, Dictionary{{"k", 1}})) << "what could not be moved aside is written over";
     foundation::removeItem(file);
     EXPECT_EQ(LoadUserFile(file, foundation::Value::Type::Dictionary).status, UserFileStatus::Missing);
     ResetUserFilesForTesting();

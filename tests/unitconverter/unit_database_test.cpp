@@ -179,7 +179,7 @@ TEST_F(UnitDatabase, ADamagedFileIsToldAndItsInstalledUpdateFetchedAgain) {
         c.spoil(workingPath());
         std::vector<std::string> told;
         foundation::UserFileReporter reporter;
-        reporter.fileReset = [&](const std::string& path) { told.push_back(path); };
+        reporter.fileReset = [&](const std::string& path, const std::string&) { told.push_back(path); };
         foundation::setUserFileReporter(reporter);
         auto db = open();
         foundation::setUserFileReporter({});
@@ -192,9 +192,9 @@ TEST_F(UnitDatabase, ADamagedFileIsToldAndItsInstalledUpdateFetchedAgain) {
 }
 
 // Whatever stands in the database's place is kept, and the open never waits
-// on it: a FIFO or a folder is set aside whole and the bundle's copy takes
-// its place; a dangling link is left alone (the converter then has no
-// database this run rather than writing through the link).
+// on it: a FIFO, a folder or a dangling link is set aside whole, beside the
+// copies set aside before, and the bundle's copy takes its place (nothing
+// is written through the link).
 TEST_F(UnitDatabase, ASpecialFileInItsPlaceIsKeptAndNeverBlocks) {
     {
         ASSERT_EQ(::mkfifo(workingPath().c_str(), 0644), 0);
@@ -214,23 +214,32 @@ TEST_F(UnitDatabase, ASpecialFileInItsPlaceIsKeptAndNeverBlocks) {
         EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged/mine.txt"), "kept");
     }
     {
-        // An older copy that is a folder is never deleted to make room.
+        // An older copy that is a folder is never deleted to make room: the
+        // FIFO goes beside it.
         foundation::removeItem(workingPath());
         ASSERT_EQ(::mkfifo(workingPath().c_str(), 0644), 0);
         auto db = open();
-        EXPECT_TRUE(db->getCategories().empty());
+        EXPECT_GT(db->getCategories().size(), 60u);
         EXPECT_EQ(foundation::readFileText(workingPath() + ".damaged/mine.txt"), "kept");
+        struct stat st {};
+        ASSERT_EQ(::lstat((workingPath() + ".damaged-2").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
     foundation::removeItem(workingPath());
     {
+        // Mended: a dangling link gave a converter with no categories and
+        // no word.
         const std::string gone = workingPath() + ".gone";
         ASSERT_EQ(::symlink(gone.c_str(), workingPath().c_str()), 0);
         auto db = open();
-        EXPECT_TRUE(db->getCategories().empty());
+        EXPECT_GT(db->getCategories().size(), 60u);
         EXPECT_FALSE(foundation::fileExists(gone));
         std::error_code ec;
-        EXPECT_TRUE(std::filesystem::is_symlink(workingPath(), ec));
+        EXPECT_TRUE(std::filesystem::is_symlink(workingPath() + ".damaged-3", ec));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(workingPath(), ec)));
     }
+    foundation::removeItem(workingPath() + ".damaged-2");
+    foundation::removeItem(workingPath() + ".damaged-3");
 }
 
 TEST_F(UnitDatabase, SeededCategoriesCarryTheirBase) {

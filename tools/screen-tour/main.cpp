@@ -3,8 +3,8 @@
 // (screen_checks.h), writes a contact sheet per variant and the findings, and
 // fails on a finding the allow-list does not name.
 //
-//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
-//   zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]
+//   zorvex-screen-tour [--full] [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]
+//   zorvex-screen-tour --numbers [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
 //   zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --journeys
@@ -296,15 +296,19 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
 }
 
 // Keys typed on any screen reach only what is in front: what the screen
-// covers or hides stays as it was. Once a screen, in the plain look upright,
-// on the screen reached afresh (a visit's other checks leave it).
+// covers or hides stays as it was. Then a key no screen takes: the line
+// that refuses it lies over no control or caption, and a tap on it reaches
+// nothing under it. Once a screen, in the plain look upright, on the screen
+// reached afresh (a visit's other checks leave it).
 std::vector<Record> keysInFront(const Variant& v, const Journey& j) {
     if (j.reminder || v.landscape || v.skin != "Default" || v.outputMode != 0) return {};
     std::vector<Record> records;
     tour::TourApp app(v, j.reminder);
     if (!app.launched() || !j.open(app)) return records;
-    for (const Finding& f : tour::CheckKeysInFront(app.host(), [&] { app.settle(); }))
-        records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
+    const auto settle = [&] { app.settle(); };
+    std::vector<Finding> found = tour::CheckKeysInFront(app.host(), settle);
+    for (Finding& f : tour::CheckRefusalNote(app.host(), settle)) found.push_back(std::move(f));
+    for (const Finding& f : found) records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail});
     return records;
 }
 
@@ -584,7 +588,9 @@ int main(int argc, char** argv) {
     bool numbers = false;
     int jobs = 1;
     bool emptied = false;
-    std::string only, allowPath, out = "zorvex-screen-tour", scripts;
+    std::string allowPath, out = "zorvex-screen-tour", scripts;
+    // The screens whose names hold one of these texts (all when none).
+    std::vector<std::string> only;
     std::vector<std::string> named;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -602,7 +608,7 @@ int main(int argc, char** argv) {
         else if (arg == "--jobs")
             jobs = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--only")
-            only = value();
+            only.push_back(value());
         else if (arg == "--allow")
             allowPath = value();
         else if (arg == "--out")
@@ -619,8 +625,8 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr,
-                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
-                         "       zorvex-screen-tour --numbers [--jobs N] [--only TEXT] [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
+                         "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
+                         "       zorvex-screen-tour --numbers [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
                          "       zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --journeys\n");
@@ -628,6 +634,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!scripts.empty()) return tour::WriteJourneyScripts(scripts, named) ? 0 : 2;
+    const auto chosen = [&only](const std::string& screen) {
+        return only.empty() || std::any_of(only.begin(), only.end(),
+                                           [&](const std::string& text) { return screen.find(text) != std::string::npos; });
+    };
     std::vector<Allowance> allowed;
     if (!allowPath.empty() && !readAllowList(allowPath, allowed)) return 2;
     std::filesystem::create_directories(out + "/sheets");
@@ -651,7 +661,7 @@ int main(int argc, char** argv) {
     if (numbers)
         for (Journey& j : tour::NumberJourneys()) journeys.push_back(std::move(j));
     const auto picked = [&](const Journey& j) {
-        return (only.empty() || j.screen.find(only) != std::string::npos) &&
+        return chosen(j.screen) &&
                (named.empty() || std::find(named.begin(), named.end(), j.screen) != named.end());
     };
 
@@ -702,7 +712,7 @@ int main(int argc, char** argv) {
             for (double scale : kFractionalScales) {
                 const size_t k = sample++;
                 if (!whole || k % static_cast<size_t>(jobs) != static_cast<size_t>(job)) continue;
-                if (!only.empty() && std::string(screen).find(only) == std::string::npos) continue;
+                if (!chosen(screen)) continue;
                 for (const Journey& j : journeys)
                     if (j.screen == screen) {
                         visitCount += 2;
@@ -710,7 +720,9 @@ int main(int argc, char** argv) {
                     }
             }
         // "--only language" runs the switch alone.
-        if (whole && job == 0 && std::string("language switch").find(only) != std::string::npos) {
+        if (whole && job == 0 && (only.empty() || std::any_of(only.begin(), only.end(), [](const std::string& text) {
+                                      return std::string("language switch").find(text) != std::string::npos;
+                                  }))) {
             visitCount += 2;
             for (const Record& r : languageSwitch(out)) text += r.line() + "\n";
         }

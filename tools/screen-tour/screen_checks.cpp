@@ -526,6 +526,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::Sliver: return "sliver";
     case FindingKind::KeysBehind: return "keys-behind";
     case FindingKind::NoteOverControl: return "note-over-control";
+    case FindingKind::NotePassesTap: return "note-passes-tap";
     case FindingKind::DrawnUnlike: return "drawn-unlike";
     case FindingKind::EmptyList: return "empty-list";
     case FindingKind::BackCovered: return "back-covered";

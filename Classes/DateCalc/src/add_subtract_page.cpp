@@ -8,6 +8,7 @@
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
+#include "shell/typed_key_words.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/number_text.h"
@@ -218,6 +219,16 @@ bool AddSubTrackViewCtrl::keyDown(const ui::KeyPress& key) {
     return ui::ViewController::keyDown(key);
 }
 
+bool AddSubTrackViewCtrl::amountFull() const {
+    const int field = m_iCurModeInput - kInputYears;
+    const ui::Label* label = amounts_[static_cast<std::size_t>(field)].get();
+    return label && static_cast<int>(label->text().size()) > AmountTextLimit(field);
+}
+
+std::string AddSubTrackViewCtrl::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
+    return code >= 0 && code <= 9 && amountFull() ? FullBoxWords() : std::string();
+}
+
 void AddSubTrackViewCtrl::addText(const std::string& key) {
     const int field = m_iCurModeInput - kInputYears;
     ui::Label* label = amounts_[static_cast<std::size_t>(field)].get();
@@ -228,7 +239,7 @@ void AddSubTrackViewCtrl::addText(const std::string& key) {
     } else if (text.empty()) {
         label->setText(key);
     } else {
-        if (static_cast<int>(text.size()) > AmountTextLimit(field)) return;
+        if (amountFull()) return;
         label->setText(InsertGroupSeparators(text + key, GetGroupSeparator()));
     }
     calculatorTime();

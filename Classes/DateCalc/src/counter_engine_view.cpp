@@ -1,6 +1,8 @@
 #include "datecalc/counter_engine_view.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "datecalc/alarm_words.h"
 #include "datecalc/clock_timer_ui.h"
@@ -425,9 +427,8 @@ void CounterEngineView::createAllNotification() {
     if (m_iModeCount != kCounterModeDown) return;
     auto& centre = services::LocalNotificationCenter::shared();
     centre.setApplicationIconBadgeNumber(0);
-    // Only the events' own notifications: the countdown timers keep theirs.
-    for (const auto& n : centre.scheduledLocalNotifications())
-        if (n.userInfo.getInt("IndexEventCount") == kEventCounterNotification) centre.cancelLocalNotification(n);
+    LocalNotificationScheduler& scheduler = *LocalNotificationScheduler::sharedInstance();
+    std::vector<services::LocalNotification> wanted;
     const Date now = CurrentDate();
     for (const auto& event : events_) {
         const auto time = EventTime(event);
@@ -440,9 +441,23 @@ void CounterEngineView::createAllNotification() {
         // The name goes with the alarm: its words are made when it rings.
         const std::string name = dict->getString(kEventNameKey);
         info.set(kAlarmNameKey, name);
-        LocalNotificationScheduler::sharedInstance()->scheduleNotificationOn(*time, EventAlarmWords(name).message, "",
-                                                                             sound, "", info);
+        wanted.push_back(LocalNotificationScheduler::notificationOn(*time, EventAlarmWords(name).message, "", sound,
+                                                                    "", info));
     }
+    // Only the events' own notifications: the countdown timers keep theirs.
+    // An alarm already scheduled as wanted stays as it is (a start that
+    // changes nothing writes nothing); the others go, the missing ones come.
+    for (const auto& n : centre.scheduledLocalNotifications()) {
+        if (n.userInfo.getInt("IndexEventCount") != kEventCounterNotification) continue;
+        const auto same = std::find_if(wanted.begin(), wanted.end(), [&](const services::LocalNotification& w) {
+            return LocalNotificationScheduler::sameAlarm(w, n);
+        });
+        if (same != wanted.end())
+            wanted.erase(same);
+        else
+            centre.cancelLocalNotification(n);
+    }
+    for (services::LocalNotification& n : wanted) scheduler.schedule(std::move(n));
 }
 
 void CounterEngineView::finishNotification(const std::string& sound, Date date) {

@@ -13,10 +13,10 @@ LocalNotificationScheduler* LocalNotificationScheduler::sharedInstance() {
     return &scheduler;
 }
 
-void LocalNotificationScheduler::scheduleNotificationOn(foundation::Date fireDate, const std::string& text,
-                                                        const std::string& action, const std::string& sound,
-                                                        const std::string& launchImage,
-                                                        const foundation::Dictionary& userInfo) {
+services::LocalNotification LocalNotificationScheduler::notificationOn(foundation::Date fireDate, const std::string& text,
+                                                                    const std::string& action, const std::string& sound,
+                                                                    const std::string& launchImage,
+                                                                    const foundation::Dictionary& userInfo) {
     services::LocalNotification n;
     n.fireDate = fireDate;
     n.timeZone = foundation::TimeZone::system();
@@ -25,9 +25,26 @@ void LocalNotificationScheduler::scheduleNotificationOn(foundation::Date fireDat
     n.soundName = sound.empty() ? std::string(services::kDefaultNotificationSoundName)
                                 : std::string(kAlarmSoundFolder) + "/" + sound;
     n.alertLaunchImage = launchImage;
-    ++_badgeCount;
     n.userInfo = userInfo;
-    services::LocalNotificationCenter::shared().scheduleLocalNotification(std::move(n));
+    return n;
+}
+
+void LocalNotificationScheduler::schedule(services::LocalNotification notification) {
+    ++_badgeCount;
+    services::LocalNotificationCenter::shared().scheduleLocalNotification(std::move(notification));
+}
+
+void LocalNotificationScheduler::scheduleNotificationOn(foundation::Date fireDate, const std::string& text,
+                                                        const std::string& action, const std::string& sound,
+                                                        const std::string& launchImage,
+                                                        const foundation::Dictionary& userInfo) {
+    schedule(notificationOn(fireDate, text, action, sound, launchImage, userInfo));
+}
+
+bool LocalNotificationScheduler::sameAlarm(services::LocalNotification a, services::LocalNotification b) {
+    a.identifier.clear();
+    b.identifier.clear();
+    return a.toDictionary() == b.toDictionary();
 }
 
 void LocalNotificationScheduler::clearBadgeCount() {

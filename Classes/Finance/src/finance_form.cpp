@@ -10,6 +10,7 @@
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/led/clipboard_text.h"
+#include "shell/typed_key_words.h"
 #include "shell/audio_fx.h"
 #include "shell/app_notifications.h"
 #include "shell/number_text.h"
@@ -248,7 +249,7 @@ bool FinanceFormView::takesTypedCode(ZRKeyboard* keyboard, int code) {
 
 std::string FinanceFormView::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
     if (code < KeyCode::KeyDigit0 || code > KeyCode::KeyDigit9 || !lastDigitDidNotFit_) return {};
-    return LanguageManager::shared().getText("kTyped_BoxFull", "Keyboard", "This box is full: no more digits fit in it");
+    return FullBoxWords();
 }
 
 std::string FinanceFormView::faceWordForKey(ZRKeyboard* keyboard, int keyCode) {

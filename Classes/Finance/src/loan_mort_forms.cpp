@@ -149,6 +149,7 @@ void LoanCalcView::initViews() {
     if (curFocusBox_) curFocusBox_->setFocus();
     for (const Caption& c : kLoanCaptions) addCaption(c.frame, financeText(c.key), 14, c.lines, c.tag);
     loadData();
+    keepAsOpened();
 }
 
 void LoanCalcView::updateLanguage() {
@@ -159,10 +160,12 @@ void LoanCalcView::updateLanguage() {
     if (resultOnScreen()) resultView_->markStale();
 }
 
-void LoanCalcView::saveData() {
+void LoanCalcView::saveData() { writeStrings(kFileName, formStrings()); }
+
+std::vector<std::string> LoanCalcView::formStrings() {
     std::vector<std::string> strings;
     for (const auto& box : boxes_) strings.push_back(internalText(*box));
-    writeStrings(kFileName, strings);
+    return strings;
 }
 
 void LoanCalcView::loadData() {
@@ -237,6 +240,7 @@ void MortCalcView::initViews() {
     if (curFocusBox_) curFocusBox_->setFocus();
     for (const Caption& c : kMortCaptions) addCaption(c.frame, financeText(c.key), 17, c.lines, c.tag);
     loadData();
+    keepAsOpened();
 }
 
 void MortCalcView::updateLanguage() {
@@ -246,10 +250,12 @@ void MortCalcView::updateLanguage() {
     if (resultOnScreen()) resultView_->markStale();
 }
 
-void MortCalcView::saveData() {
+void MortCalcView::saveData() { writeStrings(kFileName, formStrings()); }
+
+std::vector<std::string> MortCalcView::formStrings() {
     std::vector<std::string> strings;
     for (const auto& box : boxes_) strings.push_back(internalText(*box));
-    writeStrings(kFileName, strings);
+    return strings;
 }
 
 void MortCalcView::loadData() {

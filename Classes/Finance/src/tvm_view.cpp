@@ -94,6 +94,7 @@ void TVMView::initViews() {
     loadData();
     if (target_ < 0) target_ = kNPER;
     showTarget();
+    keepAsOpened();
 }
 
 void TVMView::showTarget() {
@@ -196,7 +197,9 @@ void TVMView::calculate() {
     keepChange();
 }
 
-void TVMView::saveData() {
+void TVMView::saveData() { writeStrings(kFileName, formStrings()); }
+
+std::vector<std::string> TVMView::formStrings() {
     std::vector<std::string> strings;
     for (const auto& box : boxes_) strings.push_back(internalText(*box));
     int focused = 1;
@@ -205,7 +208,7 @@ void TVMView::saveData() {
     strings.push_back(std::to_string(focused));
     strings.push_back(std::to_string(target_ + 1));
     strings.push_back(m_bPaymentatBeginning ? "1" : "0");
-    writeStrings(kFileName, strings);
+    return strings;
 }
 
 void TVMView::loadData() {

@@ -9,6 +9,7 @@
 #include "graphics/text_metrics.h"
 #include "keyboard/led/clipboard_text.h"
 #include "modules/module_controller.h"
+#include "shell/typed_key_words.h"
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
 #include "shell/language_manager.h"
@@ -356,7 +357,7 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
     LanguageManager& lm = LanguageManager::shared();
     const auto refuse = [&](std::string reason) {
         PlayErrorSound();
-        typingNote().refuse(reason, lm.getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        typingNote().refuse(reason, TypedKeyGoOnWords());
     };
     typingNote().endNote();
     if (isHoldingTypedKeys()) return refuse(typingNote().reason());
@@ -378,7 +379,7 @@ void ZRTipCalcView::typeCharacter(char32_t c, const std::string& shown) {
         // A digit the box has no room for (its length, its two decimals, a
         // rate's limit) is said as that: the box is full.
         if (c >= U'0' && c <= U'9')
-            return typingNote().note(lm.getText("kTyped_BoxFull", "Keyboard", "This box is full: no more digits fit in it"));
+            return typingNote().note(FullBoxWords());
         std::string note = lm.getText("kTyped_ChangesNothing", "Keyboard", "\u201C%@\u201D changes nothing here");
         if (const size_t at = note.find("%@"); at != std::string::npos) note.replace(at, 2, shown);
         typingNote().note(note);
@@ -444,8 +445,7 @@ bool ZRTipCalcView::keyDown(const ui::KeyPress& key) {
     }
     if (isHoldingTypedKeys() && key.key == ui::Key::Delete) {
         PlayErrorSound();
-        typingNote().refuse(typingNote().reason(),
-                            LanguageManager::shared().getText("kTyped_GoOn", "Keyboard", "Backspace takes it back, Escape clears"));
+        typingNote().refuse(typingNote().reason(), TypedKeyGoOnWords());
         return true;
     }
     // Backspace takes back the last character typed, of the bill or of the

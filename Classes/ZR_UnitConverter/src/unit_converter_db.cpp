@@ -180,15 +180,19 @@ std::string UnitConverterDB::bundlePath() { return foundation::resourcePath() + 
 
 UnitConverterDB::UnitConverterDB(const std::string& path, const std::string& bundlePath) : dbPath_(path) {
     bool reload = false;
-    bool exists = foundation::fileExists(path);
+    // Anything in the file's place counts, a dangling link too: SQLite would
+    // make an empty database where the link leads.
+    std::error_code ec;
+    bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
     if (exists && !bundlePath.empty() && !isSoundDatabase(path)) {
         // Keep the damaged file (or whatever stands in its place) for
         // inspection and start again from the bundle. The user hears of it,
         // and the installed update went with the file: its version is
         // forgotten, so the next check fetches the update again.
-        exists = !foundation::moveAsideAsDamaged(path);
-        if (!exists) {
-            foundation::reportUserFileReset(path);
+        const std::optional<std::filesystem::path> copy = foundation::moveAsideAsDamaged(path);
+        exists = !copy;
+        if (copy) {
+            foundation::reportUserFileReset(path, *copy);
             forgetInstalledUpdateVersion();
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "foundation/background_saves.h"
@@ -56,6 +57,10 @@ foundation::Array arrayOf(const std::vector<std::string>& items) {
 }
 
 bool writeList(const std::string& name, const foundation::Array& list) {
+    // An empty list is what no file says: a page that never held an entry
+    // writes nothing (a list emptied by the user is written, its file there).
+    std::error_code ec;
+    if (list.empty() && !std::filesystem::exists(std::filesystem::symlink_status(appDataFile(name), ec))) return true;
     foundation::createDirectories(foundation::appDataPath());
     // Atomic: a failed write keeps the old file whole.
     return foundation::writeUserPropertyList(appDataFile(name), list);
@@ -280,7 +285,8 @@ void UILEDView::addHistoryEntry(const std::string& result) {
 
 void UILEDView::scheduleHistoryWrite() {
     // One write per burst of keys, after the key's turn of the loop, and the
-    // disk work on a worker: a safe write takes longer than a frame.
+    // disk work on the user files' worker: a safe write takes longer than a
+    // frame. A file that cannot take it is told, never lost without a word.
     if (historyWritePending_) return;
     historyWritePending_ = true;
     std::weak_ptr<ui::View> weak = weak_from_this();
@@ -289,8 +295,7 @@ void UILEDView::scheduleHistoryWrite() {
             auto* view = static_cast<UILEDView*>(self.get());
             view->historyWritePending_ = false;
             if (!view->historyInputModeString_) return;
-            if (auto bytes = foundation::serializePropertyList(*view->historyInputModeString_, foundation::PlistFormat::Xml))
-                foundation::saveFileInBackground(appDataFile(view->historyFileName()), std::move(*bytes));
+            foundation::keepUserPropertyList(appDataFile(view->historyFileName()), *view->historyInputModeString_);
         }
     });
 }

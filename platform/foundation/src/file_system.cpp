@@ -39,6 +39,17 @@ int doRename(const char* from, const char* to) {
     return hook ? hook(from, to) : std::rename(from, to);
 }
 
+// A rename that never replaces what stands at `to` (EEXIST then); the test
+// hook of doRename stands in for it too.
+int renameNoReplace(const char* from, const char* to) {
+    std::function<int(const char*, const char*)> hook;
+    {
+        std::lock_guard lock(renameMutex());
+        hook = renameHook();
+    }
+    return hook ? hook(from, to) : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -148,19 +159,57 @@ std::optional<double> modificationTime(const fs::path& path) {
     return static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
 }
 
-bool moveAsideAsDamaged(const fs::path& path) {
+fs::path damagedCopyName(const fs::path& path, int n) {
+    std::string name = path.string() + ".damaged";
+    if (n > 1) name += "-" + std::to_string(n);
+    return name;
+}
+
+namespace {
+
+// No name is tried past this many copies of one file.
+constexpr int kMostDamagedCopies = 9999;
+
+bool anythingAt(const fs::path& path) {
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
-    const std::string aside = path.string() + ".damaged";
-    struct stat old {};
-    if (::lstat(aside.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return false;
-        // rename() puts a file over a file by itself, but not a folder over one.
-        if (S_ISDIR(st.st_mode) && ::unlink(aside.c_str()) != 0) return false;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::vector<fs::path> damagedCopiesOf(const fs::path& path) {
+    std::vector<fs::path> copies;
+    // A copy removed by the user leaves a gap: the names after it still count.
+    int gaps = 0;
+    for (int n = 1; n <= kMostDamagedCopies && gaps < 8; ++n) {
+        const fs::path copy = damagedCopyName(path, n);
+        if (anythingAt(copy)) {
+            copies.push_back(copy);
+            gaps = 0;
+        } else {
+            ++gaps;
+        }
     }
-    if (::rename(path.c_str(), aside.c_str()) != 0) return false;
-    syncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
-    return true;
+    return copies;
+}
+
+std::optional<fs::path> moveAsideAsDamaged(const fs::path& path) {
+    if (path.empty() || !anythingAt(path)) return std::nullopt;
+    for (int n = 1; n <= kMostDamagedCopies; ++n) {
+        const fs::path aside = damagedCopyName(path, n);
+        if (anythingAt(aside)) continue;
+        // Never over an earlier copy, even one made a moment ago: rename()
+        // would put a folder over an empty folder and a file over a file.
+        if (renameNoReplace(path.c_str(), aside.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+            // A file system without the no-replace rename: the name was free.
+            if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+        }
+        syncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+        return aside;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "foundation/file_system.h"
+#include "foundation/user_file.h"
 
 namespace foundation {
 
@@ -126,6 +127,7 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
     // stand beside the file written, so each rename stays on its file system.
     std::vector<fs::path> written;
     for (const FileReplacement& f : files) {
+        noteUserFileWrite(f.target);
         std::optional<fs::path> target = replacementTarget(f.target);
         if (!target) return {ReplaceStep::Stage, "not a file: " + f.target.string()};
         written.push_back(std::move(*target));

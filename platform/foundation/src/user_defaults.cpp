@@ -20,11 +20,9 @@ std::unique_ptr<UserDefaults>& standardInstance() {
 }  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    UserFileStatus status = UserFileStatus::Missing;
-    if (auto stored = readUserPropertyList(file_, Value::Type::Dictionary, &status)) values_ = *stored->asDictionary();
-    // Every choice the user makes is written here: a file that cannot be
-    // read would refuse them all, so it goes aside and the user hears of it.
-    if (status == UserFileStatus::Unreadable) setAsideUnreadableUserFile(file_);
+    // A file that cannot be read goes aside (the user hears of it), so that
+    // every later choice is kept.
+    if (auto stored = readUserPropertyList(file_, Value::Type::Dictionary)) values_ = *stored->asDictionary();
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }

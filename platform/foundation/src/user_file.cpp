@@ -1,10 +1,15 @@
 #include "foundation/user_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -56,17 +61,67 @@ State& state() {
     return instance;
 }
 
-// Calls `report` once per file and run, outside the lock.
-void reportOnce(std::set<std::string> State::*reported,
-                std::function<void(const std::string&)> UserFileReporter::*report, const std::string& path) {
+// Tells of a failed save once per file and run, outside the lock.
+void reportSaveFailedOnce(const std::string& path) {
     std::function<void(const std::string&)> call;
     {
         State& s = state();
         std::lock_guard lock(s.mutex);
-        if (!(s.*reported).insert(path).second) return;
-        call = s.reporter.*report;
+        if (!s.saveReported.insert(path).second) return;
+        call = s.reporter.saveFailed;
     }
     if (call) call(path);
+}
+
+// Tells of a reset once per file and run, naming the copy, outside the lock.
+void reportResetOnce(const std::string& path, const std::string& copy) {
+    std::function<void(const std::string&, const std::string&)> call;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.resetReported.insert(path).second) return;
+        call = s.reporter.fileReset;
+    }
+    if (call) call(path, copy);
+}
+
+// Keeps the bytes a damaged file held: the copy that holds them already
+// (the same damage read twice), else a new copy under the next free name.
+std::optional<std::filesystem::path> keepDamagedBytes(const std::filesystem::path& path,
+                                                      std::span<const std::uint8_t> bytes) {
+    for (const std::filesystem::path& copy : damagedCopiesOf(path)) {
+        const FileContents there = readFileContents(copy);
+        if (there.status == FileReadStatus::Read && std::equal(there.bytes.begin(), there.bytes.end(), bytes.begin(),
+                                                               bytes.end()))
+            return copy;
+    }
+    for (int n = 1; n <= 9999; ++n) {
+        const std::filesystem::path copy = damagedCopyName(path, n);
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0) continue;
+        if (!writeFileAtomically(copy, bytes)) return std::nullopt;
+        return copy;
+    }
+    return std::nullopt;
+}
+
+// What cannot be read, moved aside whole: the file starts afresh and the
+// user hears which copy holds what stood there. False when it did not move
+// (it then is never written over this run).
+bool setAsideUnreadable(const std::string& key, std::filesystem::path* copy) {
+    const std::optional<std::filesystem::path> moved = moveAsideAsDamaged(key);
+    {
+        std::lock_guard lock(state().mutex);
+        state().known.erase(key);
+        if (moved)
+            state().unreadable.erase(key);
+        else
+            state().unreadable.insert(key);
+    }
+    if (!moved) return false;
+    if (copy) *copy = *moved;
+    reportResetOnce(key, moved->string());
+    return true;
 }
 
 }  // namespace
@@ -76,19 +131,19 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
     finishBackgroundSaves();
     const std::string key = path.string();
     FileContents contents = readFileContents(path);
-    UserFileBytes file;
     {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        s.read.insert(key);
-        if (contents.status == FileReadStatus::Unreadable)
-            s.unreadable.insert(key);
-        else
-            s.unreadable.erase(key);
+        std::lock_guard lock(state().mutex);
+        state().read.insert(key);
+        state().unreadable.erase(key);
     }
+    UserFileBytes file;
     switch (contents.status) {
         case FileReadStatus::Missing: return file;
-        case FileReadStatus::Unreadable: file.status = UserFileStatus::Unreadable; return file;
+        case FileReadStatus::Unreadable:
+            // Renamed, never opened again: a FIFO cannot hold the start.
+            file.status = UserFileStatus::Unreadable;
+            setAsideUnreadable(key, &file.copy);
+            return file;
         case FileReadStatus::Read: break;
     }
     if (!accepts || accepts(contents.bytes)) {
@@ -103,36 +158,34 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
     file.status = UserFileStatus::Damaged;
     // Kept before the caller's defaults can be saved over it. Should the copy
     // fail, the file itself must stay: it counts as unreadable for this run.
-    if (!writeFileAtomically(key + ".damaged", contents.bytes)) {
+    const std::optional<std::filesystem::path> copy = keepDamagedBytes(path, contents.bytes);
+    if (!copy) {
         std::lock_guard lock(state().mutex);
         state().unreadable.insert(key);
+        return file;
     }
-    reportOnce(&State::resetReported, &UserFileReporter::fileReset, key);
+    file.copy = *copy;
+    reportResetOnce(key, copy->string());
     return file;
 }
 
-bool setAsideUnreadableUserFile(const std::filesystem::path& path) {
-    const std::string key = path.string();
-    {
-        std::lock_guard lock(state().mutex);
-        if (!state().unreadable.contains(key)) return false;
-    }
-    // Renamed, never opened: a FIFO cannot hold the start.
-    if (!moveAsideAsDamaged(path)) return false;
-    {
-        std::lock_guard lock(state().mutex);
-        state().unreadable.erase(key);
-        state().known.erase(key);
-    }
-    reportOnce(&State::resetReported, &UserFileReporter::fileReset, key);
-    return true;
+void reportUserFileReset(const std::filesystem::path& path, const std::filesystem::path& copy) {
+    reportResetOnce(path.string(), copy.string());
 }
 
-void reportUserFileReset(const std::filesystem::path& path) {
-    reportOnce(&State::resetReported, &UserFileReporter::fileReset, path.string());
+void noteUserFileWrite(const std::filesystem::path& path) {
+    static const char* const log = std::getenv("ZORVEX_USER_FILE_LOG");
+    if (!log || !*log) return;
+    const std::string line = path.string() + "\n";
+    // One append a line: lines of two threads never mix.
+    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
 }
 
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    noteUserFileWrite(path);
     const std::string key = path.string();
     bool refused;
     std::optional<KnownContent> before;
@@ -141,6 +194,9 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
         refused = state().unreadable.contains(key);
         if (auto it = state().known.find(key); it != state().known.end()) before = it->second;
     }
+    // What cannot be read stands where the file goes, never read this run
+    // (a read would have moved it): kept aside whole as a read keeps it.
+    if (!refused && !replacementTarget(path)) refused = !setAsideUnreadable(key, nullptr);
     // The same bytes as the file holds since this run read or wrote it: a
     // save that changes nothing leaves the file (and the disk) alone.
     if (!refused && before && before->size == bytes.size() && before->hash == hashOf(bytes) &&
@@ -153,7 +209,7 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
         if (now) state().known[key] = *now;
         else state().known.erase(key);
     }
-    if (!saved) reportOnce(&State::saveReported, &UserFileReporter::saveFailed, key);
+    if (!saved) reportSaveFailedOnce(key);
     return saved;
 }
 
@@ -193,7 +249,7 @@ std::optional<Array> readUserArray(const std::filesystem::path& path) {
 bool writeUserPropertyList(const std::filesystem::path& path, const Value& value, PlistFormat format) {
     auto bytes = serializePropertyList(value, format);
     if (!bytes) {
-        reportOnce(&State::saveReported, &UserFileReporter::saveFailed, path.string());
+        reportSaveFailedOnce(path.string());
         return false;
     }
     return writeUserFile(path, *bytes);
@@ -201,7 +257,8 @@ bool writeUserPropertyList(const std::filesystem::path& path, const Value& value
 
 bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
     if (!userFileMayBeWritten(path)) {
-        reportOnce(&State::saveReported, &UserFileReporter::saveFailed, path.string());
+        noteUserFileWrite(path);
+        reportSaveFailedOnce(path.string());
         return false;
     }
     saveFileInBackground(path, std::move(bytes), [](const std::filesystem::path& p, std::span<const std::uint8_t> b) {
@@ -213,7 +270,7 @@ bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> b
 bool keepUserPropertyList(const std::filesystem::path& path, const Value& value, PlistFormat format) {
     auto bytes = serializePropertyList(value, format);
     if (!bytes) {
-        reportOnce(&State::saveReported, &UserFileReporter::saveFailed, path.string());
+        reportSaveFailedOnce(path.string());
         return false;
     }
     return keepUserFile(path, std::move(*bytes));

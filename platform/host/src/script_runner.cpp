@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "ui/accessibility_name.h"
+#include "ui/alert_view.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -141,6 +143,9 @@ bool ScriptRunner::run(std::istream& script, std::string& error) {
         std::string why;
         if (!runLine(line, why)) {
             error = "line " + std::to_string(number) + ": " + why;
+            // An alert in front takes every tap and key: it says why.
+            if (const ui::AlertView* alert = ui::AlertView::visibleAlert())
+                error += " (an alert is in front: \"" + alert->title() + "\" \"" + alert->message() + "\")";
             return false;
         }
     }
@@ -161,11 +166,31 @@ std::span<const ScriptStep> ScriptSteps() {
         {"snapshot", "FILE.png", "the window as a picture"},
         {"dump", "FILE.txt", "the view tree with what each view shows"},
         {"stay", "", "the process waits as it is until it is ended from outside"},
+        {"alerts", "FILE.txt", "every alert that comes to the front from then on, added to the file"},
     };
     return kSteps;
 }
 
 bool ScriptRunner::runLine(std::string_view line, std::string& error) {
+    const bool ran = runStep(line, error);
+    noteAlert();
+    return ran;
+}
+
+void ScriptRunner::noteAlert() {
+    if (alertLog_.empty()) return;
+    const ui::AlertView* alert = ui::AlertView::visibleAlert();
+    std::string shown = alert ? alert->title() + "\n" + alert->message() + "\n" : std::string();
+    if (shown == lastAlert_) return;
+    lastAlert_ = std::move(shown);
+    if (lastAlert_.empty()) return;
+    std::FILE* log = std::fopen(alertLog_.c_str(), "a");
+    if (!log) return;
+    std::fputs(lastAlert_.c_str(), log);
+    std::fclose(log);
+}
+
+bool ScriptRunner::runStep(std::string_view line, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = words(line);
     if (w.empty() || w[0].front() == '#') return true;
@@ -295,6 +320,10 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
             return false;
         }
         host_.window().renderFrame();
+    } else if (command == "alerts") {
+        if (!fileArgument(alertLog_)) return false;
+        lastAlert_.clear();
+        noteAlert();
     } else if (command == "stay") {
         // The process stays as it is until it is ended from outside: a test
         // that ends it abruptly (a kill, as a crash or a power cut would)

@@ -96,6 +96,18 @@ void Label::setShadowOffset(Size offset) {
     changed();
 }
 
+Rect Label::wordsFrame() const {
+    const DisplayLayout layout = displayLayout();
+    double widest = 0;
+    for (double w : layout.block.lineWidths) widest = std::max(widest, w);
+    const Rect b = bounds();
+    widest = std::min(widest, b.width());
+    double x = b.x();
+    if (alignment_ == TextAlignment::Center) x += (b.width() - widest) / 2;
+    if (alignment_ == TextAlignment::Right) x += b.width() - widest;
+    return Rect(x, layout.textRect.y(), widest, layout.textRect.height());
+}
+
 Label::DisplayLayout Label::displayLayout() const {
     const gfx::TextMetrics& metrics = gfx::defaultTextMetrics();
     DisplayLayout out;

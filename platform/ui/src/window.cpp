@@ -429,7 +429,11 @@ std::optional<bool> modalPanelEscape(const Window& window) {
         if (index < 0 && panel->numberOfButtons() == 1) index = 0;
         return index >= 0 && panel->pressButtonAtIndex(index);
     };
-    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) return pressCancel(alert);
+    if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) {
+        // The alert's own rule, the one its keys follow.
+        const int index = alert->keyButtonIndex();
+        return index >= 0 && alert->pressButtonAtIndex(index);
+    }
     if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == &window) return pressCancel(sheet);
     return std::nullopt;
 }

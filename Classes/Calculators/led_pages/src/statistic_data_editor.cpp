@@ -131,6 +131,12 @@ void MyUITextView::deleteBackward() {
 
 bool MyUITextView::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Delete && key.modifiers == 0) return true;  // the pad has no forward delete
+    // Backspace is the pad's delete also with no text: the pad says that
+    // it has nothing to take back.
+    if (key.key == ui::Key::Backspace && key.modifiers == 0) {
+        deleteBackward();
+        return true;
+    }
     if (key.key == ui::Key::Tab && (key.modifiers & ~ui::kModShift) == 0) {
         if (pad) pad->insertText(" ");
         return true;
@@ -365,11 +371,17 @@ void ZRStatisticDataViewController::keepEdits() {
 }
 
 void ZRStatisticDataViewController::keepSeparatorAndTyping() {
-    KeepSetting(kSetting_SpaceSatistics, _strSpalce);
+    // A key the settings lack reads as its default (a new line, nothing
+    // typed): the editor left as it opened writes nothing.
+    const auto keep = [](const char* key, const std::string& value, const char* unset) {
+        if (SettingsDictionary && !SettingsDictionary->contains(key) && value == unset) return;
+        KeepSetting(key, value);
+    };
+    keep(kSetting_SpaceSatistics, _strSpalce, "\n");
     // The value being typed at the end, as typed: the data file keeps only
     // values ("1e-" is 1 there), and a start must show the text as it was
     // left, the next key going on with that value.
-    if (_statisticLed) KeepSetting(kSetting_StatisticsTyping, _statisticLed->model().typingAtEnd());
+    if (_statisticLed) keep(kSetting_StatisticsTyping, _statisticLed->model().typingAtEnd(), "");
 }
 
 void ZRStatisticDataViewController::addDataToItemsList() {

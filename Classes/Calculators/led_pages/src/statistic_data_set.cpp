@@ -268,8 +268,11 @@ std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view 
     if (ec != std::errc() || count < 1 || count > kMaxStatisticValues) return std::nullopt;
 
     std::string_view second = bytes.substr(firstEnd + 1);
+    // The values' line ends as every writer ends it: without its line end
+    // the file was cut, perhaps inside a value that still reads as one.
     const size_t secondEnd = second.find('\n');
-    if (secondEnd != std::string_view::npos) second = second.substr(0, secondEnd);
+    if (secondEnd == std::string_view::npos) return std::nullopt;
+    second = second.substr(0, secondEnd);
     if (!second.empty() && second.back() == '\r') second.remove_suffix(1);
     std::vector<std::string> values;
     values.reserve(static_cast<size_t>(count));

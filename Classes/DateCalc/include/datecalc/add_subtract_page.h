@@ -25,6 +25,8 @@ public:
 
     void loadView() override;
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
+    // A digit on an amount that holds all the digits it takes: the box is full.
+    std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) override;
     void addText(const std::string& key);
     void calculatorTime();
     void updateInfoDateTime(foundation::Date date);
@@ -70,6 +72,8 @@ private:
     ZRKeyboard* padForTyping();
     // The page laid out for the pad up or down.
     void layOutForPad(bool padUp);
+    // The amount being typed holds all the digits it takes.
+    bool amountFull() const;
     void selectDateOrTime(int mode, ui::Label& label);
     std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;

@@ -31,6 +31,15 @@ public:
     void scheduleNotificationOn(foundation::Date fireDate, const std::string& text, const std::string& action,
                                 const std::string& sound, const std::string& launchImage,
                                 const foundation::Dictionary& userInfo);
+    // The notification scheduleNotificationOn schedules, not yet scheduled
+    // (no identifier): what an alarm already scheduled is compared with.
+    static services::LocalNotification notificationOn(foundation::Date fireDate, const std::string& text,
+                                                      const std::string& action, const std::string& sound,
+                                                      const std::string& launchImage,
+                                                      const foundation::Dictionary& userInfo);
+    void schedule(services::LocalNotification notification);
+    // Whether two notifications ring alike (their identifiers aside).
+    static bool sameAlarm(services::LocalNotification a, services::LocalNotification b);
     void clearBadgeCount();
     // Clears the count, whatever the number: the badge is never raised.
     void decreaseBadgeCountBy(int count);

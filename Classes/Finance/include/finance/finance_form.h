@@ -38,9 +38,12 @@ public:
     // Regroups the boxes when the output mode changed (only while on screen).
     virtual void updateSettingChanges();
     // Keeps the form's values on disk (handed to the disk worker; nothing
-    // is written when they are what was kept last).
+    // is written when they are what was kept last, or what the form showed
+    // as it opened).
     virtual void saveData() = 0;
     virtual void loadData() = 0;
+    // The form's values as its file keeps them.
+    virtual std::vector<std::string> formStrings() = 0;
     // A value of the form changed (a key, a result, a choice): kept at once,
     // so that an end without a quit or a close finds it.
     void keepChange() { saveData(); }
@@ -114,6 +117,9 @@ protected:
     // Hands the strings to the disk worker when they differ from the ones
     // this form kept last.
     bool writeStrings(const char* name, const std::vector<std::string>& strings);
+    // What the form shows as it opens (read from its file, or its defaults)
+    // counts as kept: a visit that changes nothing writes nothing.
+    void keepAsOpened() { keptStrings_ = formStrings(); }
 
     static int currentOutputMode();
 

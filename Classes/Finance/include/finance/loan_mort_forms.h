@@ -54,6 +54,7 @@ public:
     void updateLanguage() override;
     void saveData() override;
     void loadData() override;
+    std::vector<std::string> formStrings() override;
     void calculateLoan() override;
     UITextBox* box(int which) const { return boxes_[static_cast<size_t>(which)].get(); }
 
@@ -75,6 +76,7 @@ public:
     void updateLanguage() override;
     void saveData() override;
     void loadData() override;
+    std::vector<std::string> formStrings() override;
     void calculateLoan() override;
     UITextBox* box(int which) const { return boxes_[static_cast<size_t>(which)].get(); }
 

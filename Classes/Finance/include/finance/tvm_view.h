@@ -40,6 +40,7 @@ public:
     void updateLanguage() override;
     void saveData() override;
     void loadData() override;
+    std::vector<std::string> formStrings() override;
     void calculateKey() override { calculate(); }
 
     // Solves for the target; an unsolvable problem leaves the target's box

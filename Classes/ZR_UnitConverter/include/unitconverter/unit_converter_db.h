@@ -65,8 +65,9 @@ public:
     static constexpr std::int64_t kFirstUnitId = 1000;
 
     // Opens the working database at `path`, copying `bundlePath` there first
-    // when it is missing or damaged (a damaged file is kept as
-    // path + ".damaged"). An empty `bundlePath` only opens `path` (the
+    // when it is missing or damaged (whatever stood there, a dangling link
+    // too, is kept aside as foundation::moveAsideAsDamaged keeps it, and the
+    // user told). An empty `bundlePath` only opens `path` (the
     // generator seeds a fresh file this way).
     UnitConverterDB(const std::string& path, const std::string& bundlePath);
     ~UnitConverterDB();

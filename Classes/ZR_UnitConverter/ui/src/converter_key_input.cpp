@@ -111,6 +111,7 @@ void UnitConverterView::freshNumber() {
     calcCore_->RunStandardCommand(".", kDecimal);
     commandValue_ = calcCore_->RunStandardCommand("0", kDecimal);
     typedNumber_ = "0";
+    signBeforeDigits_ = false;
 }
 
 namespace {
@@ -126,11 +127,28 @@ bool isTypedNumberText(std::string_view text) {
     return std::count(text.begin(), text.end(), '.') <= 1 && text.find_first_of("0123456789") != std::string_view::npos;
 }
 
+bool topIsZero(const ZorvexCore& core) {
+    if (core.m_nStackCount == 0) return true;
+    const ComplexQ& top = core.m_stack[core.m_nStackCount - 1];
+    return qiszero(&top.r) && qiszero(&top.i);
+}
+
 }  // namespace
+
+void UnitConverterView::endTypedNumber() {
+    typedNumber_.clear();
+    signBeforeDigits_ = false;
+}
+
+bool UnitConverterView::signsNumberToCome() const {
+    const ZorvexCore& core = *calcCore_;
+    if (core.m_pPendingOperators != nullptr && core.m_nInputState == 1) return true;
+    return typingNumber(core) && !typedNumber_.empty() && topIsZero(core);
+}
 
 void UnitConverterView::followTypedNumber(int code, int stateBefore) {
     if (!typingNumber(*calcCore_) || calcCore_->GetError() != 0) {
-        typedNumber_.clear();
+        endTypedNumber();
         return;
     }
     const bool goesOn = (stateBefore == 0 || stateBefore == 2) && !typedNumber_.empty();
@@ -142,8 +160,15 @@ void UnitConverterView::followTypedNumber(int code, int stateBefore) {
         typedNumber_ += '.';
     } else if (code == KeyClear) {
         typedNumber_ = "0";
+        signBeforeDigits_ = false;
     } else if (code != KeyNegative) {
-        typedNumber_.clear();
+        endTypedNumber();
+    }
+    // The sign given before the digits goes to the engine with the first
+    // digit that makes the number other than 0.
+    if (signBeforeDigits_ && !topIsZero(*calcCore_)) {
+        commandValue_ = calcCore_->RunStandardCommand("NEG", kDecimal);
+        signBeforeDigits_ = false;
     }
 }
 
@@ -159,8 +184,10 @@ bool UnitConverterView::replayNumber(const std::string& number) {
         const char word[2] = {c, 0};
         commandValue_ = calcCore_->RunStandardCommand(c == '.' ? ".." : word, kDecimal);
     }
-    if (negative) commandValue_ = calcCore_->RunStandardCommand("NEG", kDecimal);
     typedNumber_ = digits;
+    // A minus on a number still 0 ("-0.") waits for its digits.
+    signBeforeDigits_ = negative && topIsZero(*calcCore_);
+    if (negative && !signBeforeDigits_) commandValue_ = calcCore_->RunStandardCommand("NEG", kDecimal);
     return true;
 }
 
@@ -170,20 +197,33 @@ std::optional<std::string> UnitConverterView::typedNumberText() const {
     // with its zero.
     if (typedNumber_.empty() || !typingNumber(*calcCore_) || DigitCount(typedNumber_) > kKeptInputDigits)
         return std::nullopt;
-    const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
-    return insertSeperatorToNumbers((negative && typedNumber_ != "0" ? "-" : "") + typedNumber_);
+    return insertSeperatorToNumbers(signedTypedNumber(typedNumber_));
+}
+
+std::string UnitConverterView::signedTypedNumber(const std::string& digits) const {
+    // A 0 shows its minus only while the minus waits for the digits.
+    const bool engineNegative =
+        calcCore_->m_nStackCount > 0 && realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
+    const bool sign = signBeforeDigits_ || (engineNegative && digits != "0");
+    return (sign ? "-" : "") + digits;
 }
 
 bool UnitConverterView::hasTypedCharacter() const {
-    return !bChangeSelectedUnit_ && typingNumber(*calcCore_) && !typedNumber_.empty() && typedNumber_ != "0";
+    return !bChangeSelectedUnit_ && typingNumber(*calcCore_) && !typedNumber_.empty() &&
+           (typedNumber_ != "0" || signBeforeDigits_);
 }
 
 void UnitConverterView::deleteLastTyped() {
     if (!hasTypedCharacter()) return;
+    if (typedNumber_ == "0") {
+        // Only the minus waiting for the digits was typed: it goes.
+        signBeforeDigits_ = false;
+        finishKey(KeyDelete, commandValue_);
+        return;
+    }
     std::string shorter = typedNumber_.substr(0, typedNumber_.size() - 1);
     if (shorter.empty()) shorter = "0";
-    const bool negative = realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
-    if (!replayNumber((negative && shorter != "0" ? "-" : "") + shorter)) return;
+    if (!replayNumber(signedTypedNumber(shorter))) return;
     finishKey(KeyDelete, commandValue_);
 }
 
@@ -194,9 +234,7 @@ void UnitConverterView::keepInput() {
     std::string value = "0";
     if (!inputIsError_) {
         if (!typedNumber_.empty()) {
-            const bool negative = calcCore_->m_nStackCount > 0 &&
-                                  realPart(calcCore_->m_stack[calcCore_->m_nStackCount - 1].r) < 0;
-            value = (negative && typedNumber_ != "0" ? "-" : "") + typedNumber_;
+            value = signedTypedNumber(typedNumber_);
         } else if (selectedUnit_->hasResult) {
             value = deleteSeperatorFromNumbers(selectedUnit_->resultvalue);
         }
@@ -260,6 +298,19 @@ void UnitConverterView::serveKey(int code) {
     const int stateBefore = calcCore_->m_nInputState;
     calcCore_->ClearError();
     auto send = [this](const char* word) { commandValue_ = calcCore_->RunStandardCommand(word, kDecimal); };
+    // (−) where a number is awaited, or while the number typed is still 0,
+    // is the sign of the number to come, as on the calculator pages: the row
+    // shows -0, and the digits typed next make a negative number (5 + (−) 3
+    // is 5 + (−3), never the 5 negated). A second (−) takes the sign back.
+    if (code == KeyNegative && signsNumberToCome()) {
+        if (!typingNumber(*calcCore_)) {
+            send("0");  // the operand, begun
+            typedNumber_ = "0";
+        }
+        signBeforeDigits_ = !signBeforeDigits_;
+        finishKey(code, commandValue_);
+        return;
+    }
 
     if (code >= KeyDigit0 && code <= KeyDigit9) {
         const char digit[2] = {static_cast<char>('0' + code), 0};

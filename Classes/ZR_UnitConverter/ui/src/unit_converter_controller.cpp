@@ -9,6 +9,8 @@
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
+#include "shell/typed_key_words.h"
+#include "shell/audio_fx.h"
 #include "shell/language_manager.h"
 #include "shell/module_catalogue.h"
 #include "shell/server_config.h"
@@ -242,7 +244,7 @@ void ZRUnitConverterController::loadView() {
     auto background = std::make_shared<ui::View>(ui::Rect(0, 44, 320, h - 100));
     background->setBackgroundColor(ui::Color::whiteColor());
     page->addSubview(background);
-    tableView_ = std::make_shared<ui::TableView>(ui::Rect(0, 44, 320, h - 100), ui::TableViewStyle::Plain);
+    tableView_ = std::make_shared<ui::TableView>(listFrame(), ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setRowHeight(kRowHeight);
     tableView_->setBackgroundColor(ui::Color::white(0.902));
@@ -540,6 +542,7 @@ void ZRUnitConverterController::selectTab(int newMode) {
     }
     updateCurrentMode();
     quickHelpStateChanged();
+    focusTyping();
 }
 
 void ZRUnitConverterController::onAll() { selectTab(kModeAll); }
@@ -656,8 +659,64 @@ void ZRUnitConverterController::onClickMenu() {
 }
 
 ui::Responder* ZRUnitConverterController::typingResponder() {
-    return showsConverterView() ? converterView_.get() : nullptr;
+    if (showsConverterView()) return converterView_.get();
+    // The clothing sizes' wheels fill the page to the tab row: there is no
+    // room for a word over them, and they take no key.
+    return showsList() ? this : nullptr;
 }
+
+bool ZRUnitConverterController::showsList() const { return mode_ != kModeConvert; }
+
+void ZRUnitConverterController::focusTyping() {
+    endRefusal();
+    ui::Window* window = isViewLoaded() ? view()->window() : nullptr;
+    if (!window) return;
+    // A search being typed keeps the keys.
+    if (searchBar_ && searchBar_->isFirstResponder()) return;
+    ui::Responder* first = window->firstResponder();
+    const bool ours = !first || first == this || first == converterView_.get();
+    if (ui::Responder* typing = typingResponder(); ours && typing) typing->becomeFirstResponder();
+}
+
+void ZRUnitConverterController::refuseTyped(const std::string& typed) {
+    if (!isViewLoaded()) return;
+    PlayErrorSound();
+    auto& texts = LanguageManager::shared();
+    // A list holds categories, the clothing page wheels: neither has a key
+    // for a value, so the words say where one is typed.
+    std::string reason = texts.getText("kTypedOnList", "UnitConverter",
+                                       "\u201C%@\u201D is no key of this list: open a category to type a value");
+    if (const size_t at = reason.find("%@"); at != std::string::npos) reason.replace(at, 2, typed);
+    if (typingNote_ && typingNote_->isHolding()) reason = typingNote_->reason();
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    // The words take the tab row's width over the list's foot (the list out
+    // of the way while they are placed), and the list ends where they
+    // begin: they cover no row's controls, and the rows under them scroll
+    // into sight.
+    tableView_->setHidden(true);
+    typingNote_->placeAbove({tabButtons_.begin(), tabButtons_.end()});
+    typingNote_->refuse(reason, TypedKeyGoOnWords());
+    tableView_->setHidden(false);
+    const ui::Rect list = listFrame();
+    tableView_->setFrame(ui::Rect(list.x(), list.y(), list.width(), std::max(0.0, typingNote_->frame().minY() - list.y())));
+}
+
+void ZRUnitConverterController::endRefusal() {
+    // The words go with the list as it was.
+    if (typingNote_) {
+        typingNote_->end();
+        typingNote_->removeFromSuperview();
+    }
+    if (tableView_) tableView_->setFrame(listFrame());
+}
+
+ui::Rect ZRUnitConverterController::listFrame() const { return ui::Rect(0, 44, 320, pageHeight() - 100); }
+
+void ZRUnitConverterController::insertText(std::string_view text) {
+    if (!text.empty()) refuseTyped(std::string(text));
+}
+
+void ZRUnitConverterController::deleteBackward() { endRefusal(); }
 
 void ZRUnitConverterController::quickHelpStateChanged() {
     for (ui::Responder* r = nextResponder(); r; r = r->nextResponder())
@@ -801,6 +860,7 @@ void ZRUnitConverterController::onClickConvert() {
     updateCurrentMode();
     m_pBtnCancel_->setHidden(true);
     quickHelpStateChanged();
+    focusTyping();
 }
 
 // ---------------------------------------------------------------- database update
@@ -1005,6 +1065,7 @@ void ZRUnitConverterController::didSelectRowAtIndexPath(ui::TableView& table, co
 
 void ZRUnitConverterController::textFieldDidBeginEditing(ui::TextField& field) {
     (void)field;
+    endRefusal();  // the keys go to the search now
     bSearching_ = true;
     if (mode_ == kModeAll) return;
     prevmode_ = mode_;
@@ -1050,6 +1111,18 @@ bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
     if (key.key == ui::Key::Escape && key.modifiers == 0 && searchBar_ && searchBar_->isFirstResponder()) {
         searchBar_->resignFirstResponder();
         return true;
+    }
+    // With no pad in front Escape takes a refused key back, and Return (a
+    // pad's "=") is refused as every typed key is.
+    if (showsList() && key.modifiers == 0) {
+        if (key.key == ui::Key::Escape && typingNote_ && typingNote_->isHolding()) {
+            endRefusal();
+            return true;
+        }
+        if (key.key == ui::Key::Return) {
+            refuseTyped(LanguageManager::shared().getText("kTyped_ReturnName", "Keyboard", "Return"));
+            return true;
+        }
     }
     if (key.key == ui::Key::Escape && mode_ == kModeConvert) {
         if (converterView_ && converterView_->addFavoritesView()) {

@@ -366,7 +366,7 @@ void UnitConverterView::selectRow(int row) {
     bChangeSelectedUnit_ = true;
     if (isTypeFour()) updateSelectedCell();
     else updateResultWithInputUnit(selectedUnit_);
-    typedNumber_.clear();
+    endTypedNumber();
     keepInput();
 }
 
@@ -435,7 +435,7 @@ void UnitConverterView::pasteRow(int row) {
     inputIsError_ = false;
     if (isTypeFour()) updateSelectedCell();
     else updateResultWithInputUnit(selectedUnit_);
-    typedNumber_.clear();
+    endTypedNumber();
     keepInput();
 }
 

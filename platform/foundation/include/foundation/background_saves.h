@@ -2,7 +2,10 @@
 // flush, rename, flush the folder) takes milliseconds, long enough to miss a
 // frame after a key press.
 //
-//   foundation::saveFileInBackground(path, *serializePropertyList(list));
+//   foundation::saveFileInBackground(path, *serializePropertyList(list), write);
+//
+// A user's file goes through keepUserFile (user_file.h), which hands it here
+// with the user-file rules' writer: never a user's file with the default.
 //
 // The bytes are handed over at once. One worker writes them in the order
 // given, each with writeFileAtomically, creating the folder when needed; a

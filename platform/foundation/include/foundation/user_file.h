@@ -6,16 +6,19 @@
 //   foundation::writeUserPropertyList(path, events);    // false when refused or failed
 //
 // - A file that is there but damaged (it reads, but holds nothing of the
-//   expected kind: cut short, random bytes, empty) is copied to
-//   "<file>.damaged" before anything can be written over it, replacing an
-//   older copy (the newest is what the user had last), and the user is told
-//   once which file was reset.
-// - A file that is there but cannot be read (no permission, an I/O error, a
-//   folder, a FIFO, a dangling link) is never written over during this run:
-//   the user's values may still be in it. Its saves fail. (The settings
-//   files move it aside instead: setAsideUnreadableUserFile below.)
+//   expected kind: cut short, random bytes, empty) is copied aside before
+//   anything can be written over it, and the user is told once which file
+//   was reset and which copy holds what it held.
+// - What is there but cannot be read (no permission, an I/O error, a folder,
+//   a FIFO, a dangling link) is moved aside whole, never opened again or
+//   written through, and the user is told the same way; the file then
+//   starts afresh and every later change is kept. Should it not move, it is
+//   never written over during this run and its saves fail.
+// - Every copy is kept: the first is "<file>.damaged", later ones
+//   "<file>.damaged-2", "-3", ... (a copy of the same bytes is not made twice).
 // - A save that fails, or is refused, tells the user once per file and run,
-//   naming the file.
+//   naming the file. A save finds what cannot be read in the file's place
+//   (never read this run) moved aside as a read does.
 // - A read waits for the changes already handed to the disk worker
 //   (keepUserFile below): it finds what the user changed last.
 // Telling the user is the application's part (setUserFileReporter); without
@@ -40,6 +43,7 @@ enum class UserFileStatus { Missing, Read, Damaged, Unreadable };
 struct UserFileBytes {
     UserFileStatus status = UserFileStatus::Missing;
     std::vector<std::uint8_t> bytes;  // only when Read
+    std::filesystem::path copy;       // where a Damaged or Unreadable file was kept, when it was
 };
 
 // Judges bytes that were read: false makes the file Damaged.
@@ -70,36 +74,33 @@ bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> b
 bool keepUserPropertyList(const std::filesystem::path& path, const Value& value,
                           PlistFormat format = PlistFormat::Xml);
 
-// How the user hears of a file reset to defaults (`path` is the file; its
-// copy is path + ".damaged") or of a save that failed. Each is called at most
-// once per file and run, on the thread that read or wrote.
+// How the user hears of a file reset to defaults (`path` is the file, `copy`
+// the copy that keeps what stood there) or of a save that failed. Each is
+// called at most once per file and run, on the thread that read or wrote.
 struct UserFileReporter {
-    std::function<void(const std::string& path)> fileReset;
+    std::function<void(const std::string& path, const std::string& copy)> fileReset;
     std::function<void(const std::string& path)> saveFailed;
 };
 void setUserFileReporter(UserFileReporter reporter);
 // Tells of a file that its owner moved aside itself (a database reset from
 // the bundle): the same one alert a damaged property list gives.
-void reportUserFileReset(const std::filesystem::path& path);
+void reportUserFileReset(const std::filesystem::path& path, const std::filesystem::path& copy);
 
 // Every user file read so far in this run, sorted: what a test of all of
 // them walks through.
 std::vector<std::string> userFilesReadSoFar();
 
-// For the settings files, which every change the user makes is written to:
-// what stands at `path` and could not be read this run (a folder, a FIFO, a
-// dangling link, a file the user may not read) is moved aside whole as by
-// moveAsideAsDamaged and the user is told once, as of a damaged file. The
-// settings then start afresh in a file of their own, and every later change
-// is kept, where an unreadable file would refuse them all. True when
-// something was moved aside; false (nothing moved) for a file that read.
-bool setAsideUnreadableUserFile(const std::filesystem::path& path);
-
 // Moves whatever stands at `path` (a damaged file, or a folder, FIFO or link
-// where a file belongs) aside to path + ".damaged", so nothing it holds is
-// lost. An older copy that is a file or a link is replaced (the newest is the
-// one worth keeping); an older folder is never deleted: then nothing moves.
-bool moveAsideAsDamaged(const std::filesystem::path& path);
+// where a file belongs) aside whole, renamed, never opened, to the first name
+// no earlier copy holds (see damagedCopyName), so nothing it holds is lost.
+// The copy's path; nullopt when nothing stood there or it could not move.
+std::optional<std::filesystem::path> moveAsideAsDamaged(const std::filesystem::path& path);
+
+// The name of the n-th copy kept of `path` (from 1): "<file>.damaged", then
+// "<file>.damaged-2", "<file>.damaged-3", ...
+std::filesystem::path damagedCopyName(const std::filesystem::path& path, int n);
+// Every copy kept of `path`, oldest first.
+std::vector<std::filesystem::path> damagedCopiesOf(const std::filesystem::path& path);
 
 // For a file the program makes and remakes itself (a cache, a version
 // stamp): true when `path` holds a regular file, or a link to one, whose
@@ -109,6 +110,12 @@ bool moveAsideAsDamaged(const std::filesystem::path& path);
 // not read) is moved aside as by moveAsideAsDamaged, so the fresh copy the
 // caller then writes replaces nothing; false also when nothing is there.
 bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileCheck& accepts);
+
+// What the writers of the user's files were given, for a test of the whole
+// program: with ZORVEX_USER_FILE_LOG naming a file in the environment, every
+// path handed to writeUserFile, keepUserFile or replaceFilesTogether is added
+// to it, one a line (a file of the home not listed went round them).
+void noteUserFileWrite(const std::filesystem::path& path);
 
 // Test hook: forgets the unreadable files, the reports made and the files read.
 void resetUserFilesForTesting();

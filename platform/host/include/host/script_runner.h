@@ -18,6 +18,10 @@
 //   layout                        a frame drawn (lists hold the rows it shows)
 //   stay                          the process waits as it is until it is
 //                                 ended from outside (a test's kill)
+//   alerts FILE.txt               every alert that comes to the front from
+//                                 then on is added to the file, its title
+//                                 and message a line each (a step's keys
+//                                 may answer it before a dump could show it)
 //
 // Blank lines and lines that start with # are skipped. A run stops at the
 // first line that fails and says which line and why.
@@ -55,7 +59,13 @@ public:
     bool runLine(std::string_view line, std::string& error);
 
 private:
+    bool runStep(std::string_view line, std::string& error);
+    // Adds the alert in front to the `alerts` file when it is a new one.
+    void noteAlert();
+
     HeadlessHost& host_;
+    std::string alertLog_;
+    std::string lastAlert_;
 };
 
 // The view tree under `root`, one view a line, indented two spaces a level:

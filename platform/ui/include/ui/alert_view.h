@@ -9,7 +9,10 @@
 //   ... clickedButtonAtIndex(alert, 1), later didDismissWithButtonIndex(alert, 1)
 //
 // The cancel button, when there is one, has index 0; the other buttons
-// follow in the order given, then those added with addButtonWithTitle.
+// follow in the order given, then those added with addButtonWithTitle. The
+// cancel is a question's way out, the answer that changes nothing ("No",
+// "Cancel", "Keep editing"): Return, Escape and the window's close answer it,
+// so a question never puts its action ("Yes", "Delete") there.
 // Two buttons whose titles show whole on half the panel sit side by side
 // (cancel on the left); otherwise they stack, cancel last. A second alert shown on top hides the first
 // until it is dismissed.

@@ -56,6 +56,9 @@ public:
         Rect textRect;
     };
     DisplayLayout displayLayout() const;
+    // Where the words are drawn in the bounds: as wide as the widest line,
+    // placed as the alignment places it, as tall as the lines.
+    Rect wordsFrame() const;
 
     std::string accessibilityLabel() const override { return text_; }
     Size sizeThatFits(Size size) const override;

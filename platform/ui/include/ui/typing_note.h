@@ -20,6 +20,11 @@
 
 namespace ui {
 
+// A caption: a label whose words have a letter in them (the words beside a
+// box, a row's name, a screen's title). A note keeps clear of captions; a
+// label of figures alone shows a value, which a note may cover for a while.
+bool IsCaption(const View& view);
+
 class TypingNote : public Label {
 public:
     TypingNote();
@@ -36,31 +41,50 @@ public:
     // Whatever shows goes, and the held keys are let go.
     void end();
     // Laid just above `pad`, in front of what its parent shows there, as
-    // tall as its words need and clear of every control that takes taps and
-    // of the top bar (the way back): the keys stay pressable while it shows
-    // (a tap on the pad is one way to go on). `typedInto`, when given, is
-    // the field the keys type into, which it leaves in sight too. Placed
-    // again each time it shows, as its words change.
+    // tall as its words need and clear of every control that takes taps, of
+    // every caption and of the top bar (the way back): the keys stay
+    // pressable while it shows (a tap on the pad is one way to go on).
+    // `typedInto`, when given, is the field the keys type into, which it
+    // leaves in sight too. Placed again each time it shows, as its words
+    // change.
     void placeAbove(View& pad, const View* typedInto = nullptr);
+    // Laid above the row these views of one parent make (a page's tab
+    // buttons, where it has no pad), as above a pad.
+    void placeAbove(const std::vector<std::shared_ptr<View>>& row);
 
     // The frame in `parent` that the note takes above `padFrame` (its
     // height for a width given by `heightFor`), clear of `keepClear` (in
     // the parent's points): its bottom on the pad's top when that is clear;
     // else raised over what it would cover, as long as it stays in the
     // parent; else narrowed, beside what it would cover, to the widest
-    // clear part of the pad's top; and where no clear place is left, just
-    // above the pad as it first stood (never over the top bar).
+    // clear part of the pad's top; else on a top bar's title, beside the
+    // bar's controls (`bars` and `barControls` are among `keepClear` too);
+    // and where no clear place is left, just above the pad as it first
+    // stood.
     static Rect placeFor(const Rect& padFrame, const std::function<double(double width)>& heightFor,
-                         const std::vector<Rect>& keepClear);
+                         const std::vector<Rect>& keepClear, const std::vector<Rect>& bars = {},
+                         const std::vector<Rect>& barControls = {});
+
+    // Touches on the note end there.
+    void touchesBegan(const TouchList&, const Event&) override {}
+    void touchesMoved(const TouchList&, const Event&) override {}
+    void touchesEnded(const TouchList&, const Event&) override {}
+    void touchesCancelled(const TouchList&, const Event&) override {}
 
     // The dump names it by its class; its words are its label.
     std::string accessibilityLabel() const override { return text(); }
 
+    void willMoveToWindow(Window* newWindow) override;
+
 private:
     void show(const std::string& text);
     void place();
+    // The bar titles whose place the words took show again.
+    void giveBackTitles();
+    std::vector<std::weak_ptr<View>> hiddenTitles_;
 
-    std::weak_ptr<View> pad_;
+    // The pad, or the views of the row, it lies above.
+    std::vector<std::weak_ptr<View>> pad_;
     std::weak_ptr<const View> typedInto_;
 
     std::string reason_;

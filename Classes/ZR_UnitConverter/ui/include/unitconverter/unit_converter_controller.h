@@ -18,6 +18,7 @@
 #include "ui/label.h"
 #include "ui/table_view.h"
 #include "ui/text_field.h"
+#include "ui/typing_note.h"
 #include "ui/wait_indicator_view.h"
 #include "unitconverter/clothing_view.h"
 #include "unitconverter/unit_converter_view.h"
@@ -64,8 +65,16 @@ public:
     virtual UnitConverterView* converterView() { return converterView_.get(); }
     bool showsConverterView();
     // The converter view (which hands typed keys to its pad) while it is on
-    // the page.
+    // the page; else the page itself, which says why it takes no key.
     ui::Responder* typingResponder() override;
+
+    // ---- typed keys while no pad is in front (a list, the clothing sizes) ----
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return true; }
+    // The line over the tab row that says why a typed key was not taken.
+    ui::TypingNote* typingNote() const { return typingNote_.get(); }
 
     // ---- state, for the page's own tests ----
     int mode() const { return mode_; }
@@ -160,6 +169,15 @@ private:
     foundation::Array allTabList();
     // The hint in place of a list that is empty, where a tab has one.
     void showEmptyListHint();
+    // The keys go to what is in front: the converter's pad, or the page.
+    void focusTyping();
+    // `typed` refused over the tab row, with the words that say where typing goes.
+    void refuseTyped(const std::string& typed);
+    void endRefusal();
+    // A list of categories (not the converter or the clothing sizes) is in front.
+    bool showsList() const;
+    // Where the list lies while no word is said over the tab row.
+    ui::Rect listFrame() const;
 
     // The categories whose name, or one of whose units' stored or shown
     // names or symbols, holds the typed text, with their counts of such units.
@@ -197,5 +215,6 @@ private:
     std::shared_ptr<ui::Label> lblTitleCategory_, lbTitleCategoriesList_;
     std::shared_ptr<ui::Label> emptyListHint_;
     std::shared_ptr<ui::WaitIndicatorView> waitUpdatingView_;
+    std::shared_ptr<ui::TypingNote> typingNote_;
     std::array<foundation::ObserverToken, 4> observers_;
 };

@@ -232,6 +232,13 @@ private:
     // The number being typed, kept as typed, and the input row, kept for
     // the next start.
     void followTypedNumber(int code, int stateBefore);
+    // No number is being typed any more (after a pick, a paste, an operator).
+    void endTypedNumber();
+    // Where (−) signs the number to come rather than turning a value: a
+    // number awaited after an operator, or the number typed still 0.
+    bool signsNumberToCome() const;
+    // `digits` of the number being typed with its minus, as the row shows them.
+    std::string signedTypedNumber(const std::string& digits) const;
     void keepInput();
     bool replayNumber(const std::string& number);
     void showNoUnitsHint();
@@ -280,8 +287,11 @@ private:
     ComplexQ commandValue_{};
     bool inputIsError_ = false;
     // The digits and point of the number being typed ("" when none is: after
-    // an operator, a result or a paste); its sign is the engine's.
+    // an operator, a result or a paste); its sign is the engine's, or
+    // signBeforeDigits_ while the number is still 0 (the engine holds no
+    // sign on a zero).
     std::string typedNumber_;
+    bool signBeforeDigits_ = false;
     // The words a search last filtered the units by (a language change
     // filters the renamed units by them again).
     std::string searchKeyword_;
