@@ -3,6 +3,9 @@
 // the image list of step 2 and the parameter page's fields.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "editors/form_pages.h"
 #include "keyboard/latex/latex_views.h"
 #include "editors_test_support.h"
@@ -22,6 +25,22 @@ protected:
         return p;
     }
     ui::Responder* first() { return host->window().firstResponder(); }
+    // The question in front answered by its words, wherever its buttons
+    // stand (the cancel, "No", is where Escape answers).
+    void answer(bool yes) {
+        ui::AlertView* alert = ui::AlertView::visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            std::string title = alert->buttonTitleAtIndex(i);
+            for (char& c : title) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (title == (yes ? "yes" : "no")) {
+                alert->pressButtonAtIndex(i);
+                settle();
+                return;
+            }
+        }
+        FAIL() << "no " << (yes ? "Yes" : "No") << " button";
+    }
 };
 
 // ---- Step 1 ----
@@ -176,19 +195,14 @@ TEST_F(FormPages, Step2DeletesAnImageOnlyOnYes) {
     EXPECT_EQ(p->m_pTableView()->frame().size.height, 41 + 3 * 40);
     EXPECT_GE(p->contentSize().height, p->m_pTableView()->frame().maxY());
     p->onDelete(1);
-    ui::AlertView* alert = ui::AlertView::visibleAlert();
-    ASSERT_NE(alert, nullptr);
-    alert->pressButtonAtIndex(1);  // "NO"
-    settle();
+    answer(false);
     EXPECT_EQ(p->m_arrIllustratedImage().size(), 3u);
     p->onDelete(1);
-    ui::AlertView::visibleAlert()->pressButtonAtIndex(0);  // "YES"
-    settle();
+    answer(true);
     EXPECT_EQ(p->m_arrIllustratedImage(), (std::vector<std::string>{"a.png", "c.png"}));
     EXPECT_EQ(p->m_pTableView()->frame().size.height, 41 + 2 * 40);
     p->onDelete(7);
-    ui::AlertView::visibleAlert()->pressButtonAtIndex(0);
-    settle();
+    answer(true);
     EXPECT_EQ(p->m_arrIllustratedImage().size(), 2u);
 }
 

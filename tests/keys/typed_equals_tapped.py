@@ -451,8 +451,16 @@ def check_journey(program, journey, seed, cases):
     with tempfile.TemporaryDirectory() as folder:
         run = Run(program, folder)
         results = []
-        # A pop-up covers the pad: typing reaches what is in front.
-        keys = {} if "popup" in journey.traits else pad_keys(journey.dump)
+        # A pop-up covers the pad: typing reaches what is in front. The keys
+        # are read off the screen a start on such a home shows (the tour's
+        # own dump is taken in its variant, whose number format, and with it
+        # the decimal key's face, may be another).
+        keys = {}
+        if "popup" not in journey.traits:
+            shown_here = run.dumps(journey.steps + settle() + ["dump keys"], ["keys"])
+            if isinstance(shown_here, str):
+                return journey, False, [("error", "the journey's screen", shown_here)]
+            keys = pad_keys(shown_here["keys"])
         if keys:
             results += [("typed",) + r for r in check_pad(run, journey, keys, rng, cases)]
         results += [("back",) + r for r in check_back(run, journey, journey.dump)]
