@@ -523,7 +523,9 @@ TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheDat
 // changed after a result and the line worked out again; the point's resting
 // key tapped or typed inside a number; a result copied and pasted after the
 // word or radix changed, each word's edges among the values (its most
-// negative value, one below it, its highest pattern and one above it); from
+// negative value, one below it, its highest pattern and one above it); the
+// memory keys (a value put in, another added or taken away, MR) with the
+// toolbar's M read, a HEX value starting with the digit E among them; from
 // base_keys_check.py with a fixed seed, checked by it against exact integer
 // arithmetic with two's-complement words.
 TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
@@ -531,7 +533,7 @@ TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
     foundation::TemporaryFolder folder("zorvex-key-sequences");
     std::vector<BaseKeysCase> cases;
     ASSERT_NO_FATAL_FAILURE(generateCases(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER),
-                                          "base", 48, folder, ParseBaseKeysCases, cases));
+                                          "base", 56, folder, ParseBaseKeysCases, cases));
     ZRBaseConversionController* page = pager().baseConversionController();
     ASSERT_NE(page, nullptr);
     BaseBitsDriver driver(*host, *page);
