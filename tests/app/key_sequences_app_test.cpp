@@ -540,3 +540,36 @@ TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
     expectCasesAgree<BaseKeysCase>(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER), folder,
                                    cases, [&](const BaseKeysCase& c) { return driver.shown(c); });
 }
+
+// A file of an earlier version keeps the pending sum beside the number
+// without the key state later versions keep: a start from it goes on with
+// the sum all the same. By hand: 45.5 + 1, then "=" is 46.5; 2 x (3 + 4,
+// then "=" is 14.
+TEST_F(KeySequencesAppTest, AnEarlierVersionsPendingSumIsKept) {
+    for (const char* typed : {"45.5+1", "2*(3+4"}) {
+        SCOPED_TRACE(typed);
+        startOverInAnEmptyHome();
+        startIn(1);
+        open(kModuleBasic);  // standard input
+        host->pressKey(ui::Key::Escape);
+        typeKeys(typed);
+        host->advance(1.0);
+        host->enterBackground();
+        host->advance(0.2);
+        TearDown();
+        foundation::finishBackgroundSaves();
+        SetUp();
+        // The settings as the earlier version left them: the number and the
+        // pending sum, no key state.
+        LoadSettings();
+        ASSERT_TRUE(SettingsDictionary->contains("Setting_LEDStandardChainBasic"));
+        ASSERT_TRUE(SettingsDictionary->contains("Setting_LEDStandardKeysBasic"));
+        SettingsDictionary->remove("Setting_LEDStandardKeysBasic");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        launch();
+        open(kModuleBasic);
+        typeKeys("\n");
+        EXPECT_EQ(standardNumber(), std::string(typed) == "45.5+1" ? "46.5" : "14");
+    }
+}
