@@ -142,7 +142,8 @@ BRANCHES = {
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
-            "(−)", "(−) where a number is awaited", "π", "π or MR over the number shown", "memory keys",
+            "(−)", "(−) where a number is awaited", "π", "π over the number shown", "MR over the number shown",
+            "π over a number typed in a calculation", "MR over a number typed in a calculation", "memory keys",
             "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle",
             "mod", "mod by zero", "constant", "percent of a sum", "percent", "= repeated after a power",
             "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
@@ -915,8 +916,12 @@ def standard_case(rng, unaries, has_pi):
                         branches.add("digit after M+ or M−")
                 if rng.random() < 0.06 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
                     # A value key over a number typed or a one-operand key's value.
-                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
-                    branches.add("π or MR over the number shown")
+                    # Over a number typed after an operator, π where the pad
+                    # has it: it takes that number's place as the operand.
+                    over_typed = keys[-1].isdigit() and any(k in PRIORITY for k in keys)
+                    key = "π" if has_pi and (over_typed or not memory_used or rng.random() < 0.5) else "MR"
+                    keys.append(key)
+                    branches.add(key + (" over a number typed in a calculation" if over_typed else " over the number shown"))
                 expect_operand = False
                 continue
             steps -= 1
@@ -924,8 +929,9 @@ def standard_case(rng, unaries, has_pi):
                 keys.append(")")
                 depth -= 1
                 if rng.random() < 0.15 and (has_pi or memory_used):
-                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
-                    branches.add("π or MR over the number shown")
+                    key = "π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR"
+                    keys.append(key)
+                    branches.add(key + " over the number shown")
                 continue
             if steps <= 0:
                 break
