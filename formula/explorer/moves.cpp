@@ -111,13 +111,25 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
     }
     const std::string stored = namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName);
     const int count = formulasInside(namesake);
-    std::string text = count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
-                                                  "Replacing the category \"%s\" of \"%s\" deletes the 1 formula it "
-                                                  "holds. Replace it?")
-                                  : texts.getText("kFormulaReplaceCategoryMany", "Formula",
-                                                  "Replacing the category \"%s\" of \"%s\" deletes the %d formulas it "
-                                                  "holds. Replace it?");
-    const std::string fillers[] = {trace == "/" ? ShownCategoryName(book, stored) : stored, ShownBookName(book)};
+    // Inside a category the question names that category too, as the
+    // formula's does: a book may hold categories of one name in several places.
+    const bool top = categories.empty();
+    std::string text =
+        top ? (count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
+                                          "Replacing the category \"%s\" of \"%s\" deletes the 1 formula it holds. "
+                                          "Replace it?")
+                          : texts.getText("kFormulaReplaceCategoryMany", "Formula",
+                                          "Replacing the category \"%s\" of \"%s\" deletes the %d formulas it holds. "
+                                          "Replace it?"))
+            : (count == 1 ? texts.getText("kFormulaReplaceCategoryInOne", "Formula",
+                                          "Replacing the category \"%s\" in \"%s\" of \"%s\" deletes the 1 formula "
+                                          "it holds. Replace it?")
+                          : texts.getText("kFormulaReplaceCategoryInMany", "Formula",
+                                          "Replacing the category \"%s\" in \"%s\" of \"%s\" deletes the %d "
+                                          "formulas it holds. Replace it?"));
+    std::vector<std::string> fillers{top ? ShownCategoryName(book, stored) : stored};
+    if (!top) fillers.push_back(ShownTraceNames(book, trace).back());
+    fillers.push_back(ShownBookName(book));
     for (const std::string& filler : fillers)
         if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
     if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));

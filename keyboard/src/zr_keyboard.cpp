@@ -412,6 +412,7 @@ constexpr WordedFace kWordedFaces[] = {
     {KeyCode::KeyStatData, "kKeyData", "Keyboard"},
     {KeyCode::KeyDrawGraph, "kKeyDraw", "Keyboard"},
     {KeyCode::KeyStatNext, "kStatisticNext", "Statistics"},
+    {KeyCode::KeyFormCalculate, "kKeyCalculate", "Keyboard"},
 };
 
 constexpr int kFaceWordTag = 0x46574F52;  // the label of a worded face
@@ -424,6 +425,8 @@ std::string KeyFaceWord(int code) {
         if (w.code == code) return LanguageManager::shared().getText(w.key, w.module, face);
     return face;
 }
+
+std::string ZRKeyboardDelegate::faceWordForKey(ZRKeyboard*, int keyCode) { return KeyFaceWord(keyCode); }
 
 void ZRKeyboard::showFaceWord(ui::View& key, const std::string& word) {
     ui::View* shown = key.viewWithTag(kFaceWordTag);
@@ -514,7 +517,8 @@ void ZRKeyboard::layoutUI() {
         // picture in its place (unless the page draws the key itself, as the
         // data editor draws its separator's name).
         auto own = delegate_ ? delegate_->imageForKeyAtIndex(this, k) : std::nullopt;
-        const std::string word = KeyFaceWord(currentCode(key));
+        const std::string word =
+            delegate_ ? delegate_->faceWordForKey(this, currentCode(key)) : KeyFaceWord(currentCode(key));
         const bool worded = !own && word != KeyFaceText(currentCode(key));
         ui::SetAccessibilityName(*button, worded ? word : std::string(KeyFaceText(currentCode(key))));
         showFaceWord(*button, worded ? word : std::string());

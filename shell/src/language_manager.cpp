@@ -394,3 +394,13 @@ foundation::Locale DateWordsLocale(const LanguageManager& texts) {
     if (wanted.empty() || languagePart(wanted) == languagePart(device.identifier())) return device;
     return foundation::Locale(wanted);
 }
+
+std::vector<foundation::Locale> InstalledLanguagesWordsLocales() {
+    std::vector<foundation::Locale> out;
+    for (const std::string& language : InstalledLanguageNames()) {
+        LanguageManager pack;
+        pack.loadLanguage(LanguagePackPath(language));
+        if (pack.hasPack()) out.push_back(DateWordsLocale(pack));
+    }
+    return out;
+}

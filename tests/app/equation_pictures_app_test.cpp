@@ -10,6 +10,7 @@
 #include "app_test_support.h"
 #include "equation_solver_driver.h"
 #include "keyboard/latex/latex_views.h"
+#include "shell/settings_store.h"
 #include "ui/label.h"
 #include "ui/scroll_view.h"
 #include "ui/table_view.h"
@@ -237,6 +238,81 @@ TEST_F(EquationPicturesAppTest, ATenUnknownSystemReadsWholeRowByRowWithItsResult
             EXPECT_EQ(shownMarks(), std::make_pair(1, 0)) << "at the end the row's start is out of sight";
             host->snapshot();
         }
+    });
+}
+
+// Mended: a root off the real axis was drawn as the calculator's code,
+// "X₁ = ((−1)+(−2)∗i)", and a quartic's such roots ran off the right edge
+// behind "…". Each is drawn as on paper, "−1 − 2i" (a unit imaginary part
+// as i alone), and the picture shows whole in its area: a root too wide
+// for one line takes two, its imaginary part on the second. Roots by hand
+// (x² + 2x + 5: −1 ± 2i; x² + 1: ±i; x³ − 1: 1 and −1/2 ± (√3/2)i) and from
+// mpmath.polyroots at 50 digits, twelve significant digits below 1
+// (x⁴ + 2x³ + 3x² + 4x + 5: −1.28781547955764799 ± 0.857896758328490286i,
+// 0.287815479557647989 ± 1.41609308017190794i; x⁴ + 1E-11:
+// ±0.0012574334296829354 ± 0.0012574334296829354i).
+TEST_F(EquationPicturesAppTest, RootsOffTheRealAxisAreWrittenAsOnPaperAndShowWhole) {
+    struct Case {
+        const char* coefficients;
+        std::vector<std::string> roots;
+    };
+    const Case cases[] = {
+        {"1 2 5", {"X_1=-1-2i", "X_2=-1+2i"}},
+        {"1 0 1", {"X_1=-i", "X_2=i"}},
+        {"1 0 0 -1", {"X_1=1", "X_2=-0.5-0.866025403784i", "X_3=-0.5+0.866025403784i"}},
+        {"1 2 3 4 5",
+         {"X_1=-1.287815479558-0.857896758328i", "X_2=-1.287815479558+0.857896758328i",
+          "X_3=0.287815479558-1.416093080172i", "X_4=0.287815479558+1.416093080172i"}},
+        {"1 0 0 0 0.00000000001",
+         {"X_1=-0.00125743342968-0.00125743342968i", "X_2=-0.00125743342968+0.00125743342968i",
+          "X_3=0.00125743342968-0.00125743342968i", "X_4=0.00125743342968+0.00125743342968i"}},
+    };
+    inEnglishShortAndGermanTall([&] {
+        start();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.coefficients);
+            solve(c.coefficients);
+            host->snapshot();
+            EXPECT_EQ(rootLines(shownEquation()), c.roots) << shownEquation();
+            // The picture lies whole in its area, and no mark says that
+            // more lies beyond an edge.
+            MIMEView& picture = *page().equationView();
+            const ui::Rect area = picture.superview()->bounds();
+            const ui::Rect at = picture.frame();
+            EXPECT_GE(at.x(), area.x() - 0.5);
+            EXPECT_LE(at.maxX(), area.maxX() + 0.5) << "wider than its area";
+            EXPECT_LE(at.maxY(), area.maxY() + 0.5) << "taller than its area";
+            EXPECT_EQ(findShownView(*page().view(), [](ui::View& v) {
+                          auto* mark = dynamic_cast<ui::Label*>(&v);
+                          return mark && mark->text() == "\u2026";
+                      }),
+                      nullptr)
+                << "a mark says the picture goes on";
+        }
+    });
+}
+
+// Mended: a system row of one number, "5", was drawn "5X₁ = ?" and solved as
+// 0 = 5, so the system of it and "1 1 2" said only "Cannot be solved!". The
+// row is drawn as it is solved, "0 = 5", and the failure names the row that
+// has no unknown, in the language shown; a row typed with zero
+// coefficients ("0 0 7") is named alike.
+TEST_F(EquationPicturesAppTest, ARowOfOneNumberIsDrawnAsSolvedAndTheRowWithoutAnUnknownIsNamed) {
+    inEnglishShortAndGermanTall([&] {
+        start();
+        const bool german = SettingsDictionary->getString(kSetting_Language) == "German";
+        const std::string row = german ? "Zeile" : "Row", hasNone = german ? "hat keine Unbekannte!" : "has no unknown!";
+        solveSystem({"5", "1 1 2"});
+        EXPECT_EQ(shownRows(), (std::vector<std::string>{"0=5", "X_1+X_2=2"}));
+        EXPECT_EQ(shownResults(), std::vector<std::string>{"\\rightarrow\\text{" + row + " 1 " + hasNone + "}"});
+        solveSystem({"1 1 2", "0 0 7"});
+        EXPECT_EQ(shownRows(), (std::vector<std::string>{"X_1+X_2=2", "0=7"}));
+        EXPECT_EQ(shownResults(), std::vector<std::string>{"\\rightarrow\\text{" + row + " 2 " + hasNone + "}"});
+        // Its unknowns typed in, the same row solves: 2X₁ + X₂ = 5 and
+        // X₁ + X₂ = 2 have X₁ = 3, X₂ = −1 (by hand; each exact value, then
+        // its decimal).
+        solveSystem({"1 1 2", "2 1 5"});
+        EXPECT_EQ(shownResults(), (std::vector<std::string>{"X_1=3=3", "X_2=-1=-1"}));
     });
 }
 

@@ -115,22 +115,18 @@ TEST_F(EquationSolverAppTest, AQuadraticWithoutARealRootShowsItsComplexPair) {
         std::vector<std::string> lines;  // after the equation
     };
     const Case cases[] = {
-        {"1 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)"}},
-        {"1 2 5", {"X_1=((-1)+(-2)*i)", "X_2=((-1)+(2)*i)"}},
+        {"1 0 1", {"X_1=-i", "X_2=i"}},
+        {"1 2 5", {"X_1=-1-2i", "X_2=-1+2i"}},
         {"-65 -63 -19.152",
-         {"X_1=((-0.484615384615)+(-0.244528286381)*i)", "X_2=((-0.484615384615)+(0.244528286381)*i)"}},
+         {"X_1=-0.484615384615-0.244528286381i", "X_2=-0.484615384615+0.244528286381i"}},
         // (x^2 + 1)^2, as before: each pair as often as it divides.
-        {"1 0 2 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)", "X_3=((0)+(-1)*i)", "X_4=((0)+(1)*i)"}},
+        {"1 0 2 0 1", {"X_1=-i", "X_2=i", "X_3=-i", "X_4=i"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficients);
         solve(c.coefficients);
-        std::string expected;
-        for (const std::string& line : c.lines) expected += "\\\\" + line;
         const std::string shown = shownEquation();
-        const size_t results = shown.find("\\\\");
-        ASSERT_NE(results, std::string::npos) << shown;
-        EXPECT_EQ(shown.substr(results), expected);
+        EXPECT_EQ(rootLines(shown), c.lines) << shown;
         EXPECT_EQ(shown.find("Cannot"), std::string::npos) << shown;
     }
 }
@@ -190,8 +186,8 @@ TEST_F(EquationSolverAppTest, RootsOfEveryDegreeAreRightToTheDigitsShown) {
         {"1 -1234567890123.45678 0 0", {"X_1=0", "X_2=0", "X_3=1234567890123.46"}},
         // x^3 = 1.5625e-32 = (2.5e-11)^3: no longer shown as 0.
         {"1 0 0 -0.000000000000000000000000000000015625",
-         {"X_1=0.000000000025", "X_2=((-0.0000000000125)+(-0.0000000000216506350946)*i)",
-          "X_3=((-0.0000000000125)+(0.0000000000216506350946)*i)"}},
+         {"X_1=0.000000000025", "X_2=-0.0000000000125-0.0000000000216506350946i",
+          "X_3=-0.0000000000125+0.0000000000216506350946i"}},
         {"1 -0.00000000003 0 0", {"X_1=0", "X_2=0", "X_3=0.00000000003"}},
         // (x - 10^20)(x^2 - 1): all three, not only -1.
         {"1 -100000000000000000000 -1 100000000000000000000", {"X_1=-1", "X_2=1", "X_3=100000000000000000000"}},
@@ -201,22 +197,18 @@ TEST_F(EquationSolverAppTest, RootsOfEveryDegreeAreRightToTheDigitsShown) {
         // (p(-1) = 1), not -5.77, and near ±i, 2.5e-81 right of the axis
         // (mpmath.polyroots at 250 digits). The cubics below have ±i too.
         {"1 " + n80 + " " + n80 + " " + n80 + " " + n80,
-         {"X_1=-" + std::string(80, '9'), "X_2=-1", "X_3=((0." + std::string(80, '0') + "25)+(-1)*i)",
-          "X_4=((0." + std::string(80, '0') + "25)+(1)*i)"}},
+         {"X_1=-" + std::string(80, '9'), "X_2=-1", "X_3=0." + std::string(80, '0') + "25-i",
+          "X_4=0." + std::string(80, '0') + "25+i"}},
         // (x - r)(x^2 + 1) with r = 1.0000000000005 exactly on the half of
         // the twelfth place: rounded away from zero, by hand, either sign.
-        {"1 -1.0000000000005 1 -1.0000000000005", {"X_1=1.000000000001", "X_2=((0)+(-1)*i)", "X_3=((0)+(1)*i)"}},
-        {"1 1.0000000000005 1 1.0000000000005", {"X_1=-1.000000000001", "X_2=((0)+(-1)*i)", "X_3=((0)+(1)*i)"}},
+        {"1 -1.0000000000005 1 -1.0000000000005", {"X_1=1.000000000001", "X_2=-i", "X_3=i"}},
+        {"1 1.0000000000005 1 1.0000000000005", {"X_1=-1.000000000001", "X_2=-i", "X_3=i"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficients);
         solve(c.coefficients);
-        std::string expected;
-        for (const std::string& line : c.lines) expected += "\\\\" + line;
         const std::string shown = shownEquation();
-        const size_t results = shown.find("\\\\");
-        ASSERT_NE(results, std::string::npos) << shown;
-        EXPECT_EQ(shown.substr(results), expected);
+        EXPECT_EQ(rootLines(shown), c.lines) << shown;
     }
     // The equation as typed: 1.0000000000000001 is no 1, though its double
     // is, so its factor stays in the picture.
@@ -381,7 +373,7 @@ TEST_F(EquationSolverAppTest, ASolvedSystemCopiesItsUnknowns) {
 }  // namespace
 
 // Cubics and quartics show every root, the ones off the real axis too, each
-// as "((re)+(im)*i)" with both parts to the digits shown: x³ - 1 showed only
+// as "re+imi" with both parts to the digits shown: x³ - 1 showed only
 // X₁ = 1 and x⁴ + 1 "Cannot be solved!". Expected values by hand (-1/2 ±
 // (√3/2) i, ±√2/2 ± (√2/2) i, ±i) and from mpmath.polyroots at 60 digits
 // (2x³ + 3x² + 4x + 5: -1.37113433130736319, -0.0644328343463184045 ±
@@ -395,28 +387,24 @@ TEST_F(EquationSolverAppTest, CubicsAndQuarticsShowTheirRootsOffTheRealAxis) {
         std::vector<std::string> lines;  // after the equation
     };
     const Case cases[] = {
-        {"1 0 0 -1", {"X_1=1", "X_2=((-0.5)+(-0.866025403784)*i)", "X_3=((-0.5)+(0.866025403784)*i)"}},
+        {"1 0 0 -1", {"X_1=1", "X_2=-0.5-0.866025403784i", "X_3=-0.5+0.866025403784i"}},
         {"1 0 0 0 1",
-         {"X_1=((-0.707106781187)+(-0.707106781187)*i)", "X_2=((-0.707106781187)+(0.707106781187)*i)",
-          "X_3=((0.707106781187)+(-0.707106781187)*i)", "X_4=((0.707106781187)+(0.707106781187)*i)"}},
-        {"1 0 1 0", {"X_1=0", "X_2=((0)+(-1)*i)", "X_3=((0)+(1)*i)"}},
-        {"1 0 2 0 1", {"X_1=((0)+(-1)*i)", "X_2=((0)+(1)*i)", "X_3=((0)+(-1)*i)", "X_4=((0)+(1)*i)"}},
+         {"X_1=-0.707106781187-0.707106781187i", "X_2=-0.707106781187+0.707106781187i",
+          "X_3=0.707106781187-0.707106781187i", "X_4=0.707106781187+0.707106781187i"}},
+        {"1 0 1 0", {"X_1=0", "X_2=-i", "X_3=i"}},
+        {"1 0 2 0 1", {"X_1=-i", "X_2=i", "X_3=-i", "X_4=i"}},
         {"2 3 4 5",
-         {"X_1=-1.371134331307", "X_2=((-0.0644328343463)+(-1.348761011961)*i)",
-          "X_3=((-0.0644328343463)+(1.348761011961)*i)"}},
+         {"X_1=-1.371134331307", "X_2=-0.0644328343463-1.348761011961i",
+          "X_3=-0.0644328343463+1.348761011961i"}},
         {"1 2 3 4 5",
-         {"X_1=((-1.287815479558)+(-0.857896758328)*i)", "X_2=((-1.287815479558)+(0.857896758328)*i)",
-          "X_3=((0.287815479558)+(-1.416093080172)*i)", "X_4=((0.287815479558)+(1.416093080172)*i)"}},
+         {"X_1=-1.287815479558-0.857896758328i", "X_2=-1.287815479558+0.857896758328i",
+          "X_3=0.287815479558-1.416093080172i", "X_4=0.287815479558+1.416093080172i"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficients);
         solve(c.coefficients);
-        std::string expected;
-        for (const std::string& line : c.lines) expected += "\\\\" + line;
         const std::string shown = shownEquation();
-        const size_t results = shown.find("\\\\");
-        ASSERT_NE(results, std::string::npos) << shown;
-        EXPECT_EQ(shown.substr(results), expected);
+        EXPECT_EQ(rootLines(shown), c.lines) << shown;
     }
 }
 

@@ -61,6 +61,21 @@ protected:
     }
     // The equation picture as the dump shows it: its LaTeX.
     std::string shownEquation() { return page().equationView()->accessibilityValue(); }
+    // The lines under the equation in its LaTeX, a root set on two lines
+    // (its imaginary part on the second, indented) read as one.
+    static std::vector<std::string> rootLines(const std::string& latex) {
+        std::vector<std::string> lines;
+        for (size_t at = latex.find("\\\\"); at != std::string::npos;) {
+            const size_t next = latex.find("\\\\", at + 2);
+            const std::string line = latex.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+            if (line.rfind("\\qquad", 0) == 0 && !lines.empty())
+                lines.back() += line.substr(6);
+            else
+                lines.push_back(line);
+            at = next;
+        }
+        return lines;
+    }
     // The one-line editor as the dump shows it.
     std::string shownInput() { return page().editor()->accessibilityValue(); }
     // A system typed row by row, as a user enters one: the rows already

@@ -169,6 +169,25 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
           },
           {"Shapes", "User Define"},
           3}},
+        // A category inside a category: the question names the one it
+        // stands in, as the formula's does. The "A" moved holds one formula,
+        // the "A" in "Outer" that it replaces three (or one).
+        {"kFormulaReplaceCategoryInMany",
+         {[this] {
+              startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
+                         theoryRecord(3, "Two", 2), theoryRecord(3, "Three", 3), categoryRecord(1, "A"),
+                         theoryRecord(2, "Solo", 4)});
+              moveThrough({"User Define", "A"}, {"User Define", "Outer"});
+          },
+          {"A", "Outer", "User Define"},
+          3}},
+        {"kFormulaReplaceCategoryInOne",
+         {[this] {
+              startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
+                         categoryRecord(1, "A"), theoryRecord(2, "Solo", 4), theoryRecord(2, "Duo", 5)});
+              moveThrough({"User Define", "A"}, {"User Define", "Outer"});
+          },
+          {"A", "Outer", "User Define"}}},
         // Heron's formula's picture (math.yaml), its row's Delete on step 2.
         {"kFormulaDeletePicture",
          {[this] {

@@ -826,9 +826,8 @@ TEST_P(GermanReminderTest, AsksInGerman) {
     ASSERT_FALSE(alerts->visible().empty());
     const AlertRequest& reminder = alerts->visible().back();
     EXPECT_EQ(reminder.title, "Module");
-    EXPECT_EQ(reminder.message,
-              "Dreizehn Module sind eingeschaltet. In den [Einstellungen] lassen sich weitere Module ein- und "
-              "ausschalten.");
+    // Every module is on here: none is left to turn on.
+    EXPECT_EQ(reminder.message, "Alle 13 Module sind eingeschaltet. In den [Einstellungen] lassen sich Module ausschalten.");
     EXPECT_EQ(reminder.buttons(),
               (std::vector<std::string>{"Später erinnern", "Zu den [Einstellungen]", "Nicht mehr anzeigen"}));
 }

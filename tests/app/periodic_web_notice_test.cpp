@@ -4,6 +4,7 @@
 // text meant for a light page read at about 1.7:1 there.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "screen_checks.h"
 #include "services/url_service.h"
 #include "services/web_view.h"
+#include "shell/server_config.h"
 #include "shell/module_catalogue.h"
+#include "ui/drawn_text_log.h"
 #include "ui/label.h"
 #include "ui/segmented_control.h"
 #include "ui/table_view.h"
@@ -39,6 +42,26 @@ protected:
         AppTest::SetUp();
         useRecordingControllers = false;
         writeOrder({{kModulePeriodicTable, true}});
+    }
+    // The web page of the list's sixth element, opened by its detail page's
+    // "More", as a finger opens it.
+    ZRPTElementInfoWebViewController* openWebPage() {
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        ZRPeriodicTableMainViewController& periodic = *pager().periodicTableController();
+        EXPECT_TRUE(periodic.list(0) && periodic.list(0)->tableView());
+        if (!periodic.list(0) || !periodic.list(0)->tableView()) return nullptr;
+        tapTableRow(*periodic.list(0)->tableView(), 5);
+        host->finishAnimations();
+        ZRPTElementDetailInfoViewController* detail = periodic.detailPage();
+        EXPECT_NE(detail, nullptr);
+        if (!detail) return nullptr;
+        ui::Label* more = findNoticeLabel(*detail->navigationController()->view(), "More");
+        EXPECT_NE(more, nullptr);
+        if (!more || !host->tap(more->superview())) return nullptr;
+        host->finishAnimations();
+        settle();
+        return detail->webPage();
     }
 };
 
@@ -102,6 +125,48 @@ TEST_F(PeriodicWebNoticeTest, TheBrowsersNoticeReadsOnTheBlackPage) {
     for (const ui::Rect& line : lines)
         EXPECT_GE(tour::InkContrast(frame, line), kSmallTextContrast) << "line at " << line.y();
     writeSnapshotFile("periodic-web-notice.png");
+}
+
+// Mended: the page opened on "Pick a source below…" while two of its three
+// sources were greyed for every element, their addresses empty as the
+// program ships. The notice says what this copy offers: the sources to
+// pick, and which are greyed for want of an address; with both addresses
+// set, nothing is greyed and it says no more than to pick one.
+TEST_F(PeriodicWebNoticeTest, TheNoticeSaysWhichSourcesThisCopyHasNoAddressFor) {
+    struct Case {
+        std::string infoTemplate, videoTemplate;
+        std::string notice;
+    };
+    const std::string pick = "Pick a source below to open it in the web browser.";
+    const Case cases[] = {
+        {"", "", pick + " \u201CElement Info\u201D and \u201CVideos\u201D are greyed: this copy has no web address for them."},
+        {"https://elements.example/{name}", "",
+         pick + " \u201CVideos\u201D is greyed: this copy has no web address for it."},
+        {"https://elements.example/{name}", "https://videos.example/{number}.htm", pick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        startOverInAnEmptyHome();
+        writeOrder({{kModulePeriodicTable, true}});
+        ServerConfig servers;
+        servers.elementInfoURLTemplate = c.infoTemplate;
+        servers.elementVideoURLTemplate = c.videoTemplate;
+        ServerConfig::setCurrent(servers);
+        launch();
+        ZRPTElementInfoWebViewController* web = openWebPage();
+        ASSERT_NE(web, nullptr);
+        ASSERT_NE(web->webView(), nullptr);
+        // The words the page drew, in order, one blank between.
+        ui::DrawnTextLog drawn;
+        host->window().renderFrame();
+        std::string shown;
+        for (const gfx::DrawnText& text : drawn.textsOf(*web->webView()))
+            for (const std::string& line : text.lines) {
+                std::istringstream words(line);
+                for (std::string word; words >> word;) shown += (shown.empty() ? "" : " ") + word;
+            }
+        EXPECT_EQ(shown, c.notice);
+    }
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ equation solver page shows for them, against Python's mpmath at 120 digits.
       with no case says "branch double 0 EMPTY"; "on a tie" and "far apart"
       count equations beside the way they go) and a summary
       "checked N disagreed D"; exits 1 when any disagreed. Equations with
-      complex roots show their pair, as the cubics and quartics do:
-      "X_1=((re)+(-im)*i)" and "X_2=((re)+(im)*i)".
+      complex roots show their pair, as the cubics and quartics do, as on
+      paper: "X_1=re-imi" and "X_2=re+imi" (a root set on two lines read
+      as one).
 
 The roots come from the coefficients read as exact fractions, worked by
 mpmath at 120 digits (a root of 1E80 shows 81 digits) in the cancellation-free form q = -(b + sign(b)*sqrt(D))/2,
@@ -219,6 +220,22 @@ def complex_parts(text):
     return -b / (2 * a), imaginary
 
 
+# Where the page sets a root too wide for one line on two: its second line
+# (the imaginary part) begins here; read as one line.
+ROOT_BREAK = "\\\\\\qquad"
+
+
+def on_paper(real, imaginary):
+    """A root off the real axis as the page draws it: "-1-2i", "0.5+i",
+    "-2i", "i" (no real part when it is 0, no 1 before a lone i)."""
+    below = imaginary.startswith("-")
+    size = imaginary.lstrip("-")
+    written = ("" if size == "1" else size) + "i"
+    if real == "0":
+        return ("-" if below else "") + written
+    return real + ("-" if below else "+") + written
+
+
 def shown_part(value):
     """A part of a complex root as the page shows it."""
     if isinstance(value, Fraction):
@@ -347,7 +364,7 @@ def check(lines):
         checked += 1
         problems = []
         # The equation first, then one line a root.
-        parts = [part for part in shown.split("\\\\") if part.startswith("X_")]
+        parts = [part for part in shown.replace(ROOT_BREAK, "").split("\\\\") if part.startswith("X_")]
         way = branch(coefficients)
         counts[way] += 1
         fractions = exact_roots(coefficients)
@@ -358,7 +375,7 @@ def check(lines):
         if way == "complex":
             roots = []
             real, imaginary = complex_parts(coefficients)
-            expected = ["X_%d=((%s)+(%s)*i)" % (k, shown_part(real), sign + shown_part(imaginary))
+            expected = ["X_%d=%s" % (k, on_paper(shown_part(real), sign + shown_part(imaginary)))
                         for k, sign in ((1, "-"), (2, ""))]
             if [part.replace("{,}", ".") for part in parts] != expected:
                 problems.append("complex roots %s, right %s" % (parts, expected))

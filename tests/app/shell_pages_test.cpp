@@ -157,6 +157,54 @@ TEST_F(ShellPagesTest, RowsWithoutAnAddressAreOffAndSayWhy) {
     EXPECT_TRUE(toggle->isEnabled());
 }
 
+// Mended: the Language page said packs "are brought up to date
+// automatically" while the pack address ships empty, so nothing ever was.
+// Opened from the settings page as a finger opens it, its note says what
+// this copy does: with no address, it keeps the packs it came with (in
+// English and in German, whole); with one, it fetches newer ones.
+TEST_F(ShellPagesTest, TheLanguagePageSaysWhatThisCopyDoesWithItsPacks) {
+    struct Case {
+        const char* language;  // the language in force and its row's name
+        const char* row;
+        const char* settings;
+        std::string address;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"English", "English", "Settings", "",
+         "This copy has no address to fetch newer language packs from, so it uses the packs it came with. A change "
+         "of language applies to every screen at once."},
+        {"German", "Deutsch", "Einstellungen", "",
+         "Diese Kopie hat keine Adresse, von der sie neuere Sprachpakete laden könnte; sie verwendet die "
+         "mitgelieferten Pakete. Ein Sprachwechsel gilt sofort für alle Bildschirme."},
+        {"English", "English", "Settings", "http://127.0.0.1:9/packs",
+         "Language packs are brought up to date automatically whenever a newer set is available. A change of "
+         "language applies to every screen at once."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.address);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(c.language);
+        launch();
+        // The address as a copy configured with one has it, read once the
+        // start's own update has passed it by.
+        ServerConfig servers;
+        servers.languagePackBaseURL = c.address;
+        ServerConfig::setCurrent(servers);
+        AppTest::openMenu();
+        ASSERT_TRUE(tapLabelled(c.settings));
+        for (int turn = 0; turn < 12 && !viewLabelled(c.row); ++turn) {
+            host->wheel({160, 300}, 2);  // down to the language row
+            host->advance(0.3);
+        }
+        ASSERT_TRUE(tapLabelled(c.row)) << "the language row";
+        host->window().renderFrame();
+        auto* note = dynamic_cast<ui::Label*>(viewLabelled(c.note));
+        ASSERT_NE(note, nullptr) << dumpText();
+        EXPECT_TRUE(showsWhole(*note));
+    }
+}
+
 // Mended: "Rate it" did nothing, without a word, when the store page could
 // not be opened.
 TEST_F(ShellPagesTest, RateItSaysSoWhenTheStorePageCannotOpen) {

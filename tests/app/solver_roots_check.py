@@ -287,7 +287,7 @@ def polynomial_branches(coefficients, roots, shown):
         found.add("no real root")
     if len(values) < degree:
         found.add("complex roots")
-        if any(line.rstrip(")").endswith("i") for line in shown.split("\\\\")[1:]):
+        if any(line.endswith("i") for line in shown.split("\\\\")[1:]):
             found.add("degree 2 pair off the axis shown" if degree == 2 else "degree 3-4 roots off the axis shown")
         if degree == 4 and not values:
             found.add("degree 4 no real root")
@@ -391,18 +391,26 @@ def true_nonreal_roots(coefficients, real_count):
     return ordered
 
 
-COMPLEX_PARTS = re.compile(r"-?\d+(?:\.\d+)?")
+# A root off the real axis as the page draws it, as on paper: "-1-2i",
+# "0.5+i", "-2i", "i" (no real part when it is 0, no 1 before a lone i).
+PAPER_ROOT = re.compile(r"^(?:(?P<real>-?\d+(?:\.\d+)?)(?=[+-]))?(?P<sign>[+-]?)(?P<size>\d+(?:\.\d+)?)?i$")
+# Where the page sets a root too wide for one line on two: its second line
+# (the imaginary part) begins here; read as one line.
+ROOT_BREAK = "\\\\\\qquad"
 
 
 def check_complex_line(name, line, root):
-    """A line "X_k=<LaTeX of ((re)+(im)*i)>": its two numbers are the parts
-    rounded as the page rounds a decimal."""
+    """A line "X_k=<root as on paper>": its real and imaginary parts are
+    the root's rounded as the page rounds a decimal."""
     fields = line.split("=", 1)
-    if fields[0] != name or len(fields) != 2 or not fields[1].rstrip(")").endswith("i"):
+    if fields[0] != name or len(fields) != 2:
         return ["line %r" % line]
-    numbers = COMPLEX_PARTS.findall(fields[1].replace("{,}", "."))
-    if len(numbers) != 2:
-        return ["%s: no two parts in %r" % (name, fields[1])]
+    written = PAPER_ROOT.match(fields[1].replace("{,}", "."))
+    if not written or written.group("real") == "0" or (written.group("real") is None and written.group("sign") == "+"):
+        return ["%s: not a root as on paper: %r" % (name, fields[1])]
+    real = written.group("real") or "0"
+    size = written.group("size") or "1"
+    numbers = (real, ("-" if written.group("sign") == "-" else "") + size)
     problems = []
     for part, value, what in zip(numbers, root, ("real", "imaginary")):
         if near_tie(value):
@@ -571,6 +579,7 @@ def check_polynomials(lines):
         if not line:
             continue
         text, _, shown = line.partition("\t")
+        shown = shown.replace(ROOT_BREAK, "")
         problems, roots = check_polynomial(text, shown)
         coefficients = [value_of(t) for t in text.split()]
         while coefficients and coefficients[0] == 0:

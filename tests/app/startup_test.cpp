@@ -177,7 +177,7 @@ TEST_F(StartupTest, TheModulesReminderComesOncePerStartUntilToldOtherwise) {
     EXPECT_EQ(reminder.title, "Modules Setting");
     // Mended: it spoke of five modules whatever the number.
     EXPECT_EQ(reminder.message,
-              "Eight modules are turned on. You can turn on/off  more modules in the [Settings].");
+              "Eight modules are turned on. You can turn more modules on or off in the [Settings].");
     EXPECT_EQ(reminder.buttons(),
               (std::vector<std::string>{"Remind me later", "Go to [Settings]", "Don't show this again"}));
     alerts->press(0);  // remind me later
@@ -255,10 +255,42 @@ TEST_F(StartupTest, FocusCyclesAreNoNewActivation) {
 }
 
 TEST(ModulesReminder, StatesTheRealNumber) {
-    EXPECT_EQ(ModulesReminderMessage(1), "One module is turned on. You can turn on/off  more modules in the [Settings].");
+    LanguageManager::shared().loadLanguage("");  // English, whatever a test before left
+    EXPECT_EQ(ModulesReminderMessage(1), "One module is turned on. You can turn more modules on or off in the [Settings].");
     EXPECT_EQ(ModulesReminderMessage(5).substr(0, 24), "Five modules are turned ");
-    EXPECT_EQ(ModulesReminderMessage(13).substr(0, 9), "Thirteen ");
-    EXPECT_EQ(ModulesReminderMessage(20).substr(0, 3), "20 ");
+    EXPECT_EQ(ModulesReminderMessage(12).substr(0, 7), "Twelve ");
+    EXPECT_EQ(ModulesReminderMessage(13).substr(0, 7), "All 13 ");
+}
+
+// Mended: the first start's reminder read "turn on/off  more modules" (two
+// blanks) and invited more modules with all thirteen on. Read from the
+// alert the window draws: a first start (eight modules on) invites more,
+// and with every module on it says so and tells how to turn one off, in
+// English and in German.
+TEST_F(StartupTest, TheRemindersSentenceFitsTheModulesTurnedOn) {
+    windowServices = true;
+    int round = 0;
+    inEnglishShortAndGermanTall([&] {
+        const bool german = round++ == 1;  // English first, then German
+        const std::string some = german ? "Acht Module sind eingeschaltet. In den [Einstellungen] lassen sich weitere "
+                                          "Module ein- und ausschalten."
+                                        : "Eight modules are turned on. You can turn more modules on or off in the "
+                                          "[Settings].";
+        const std::string all = german ? "Alle 13 Module sind eingeschaltet. In den [Einstellungen] lassen sich Module "
+                                         "ausschalten."
+                                       : "All 13 modules are turned on. You can turn modules off in the [Settings].";
+        for (const bool everyModule : {false, true}) {
+            SCOPED_TRACE(everyModule ? "every module on" : "a first start");
+            if (everyModule) {
+                startOverInAnEmptyHome();
+                chooseLanguageBeforeLaunch(german ? "German" : "English");
+                writeAllModulesOn();
+            }
+            launch({}, /*dismissReminder=*/false);
+            host->advance(0.5);
+            EXPECT_NE(viewLabelled(everyModule ? all : some), nullptr) << dumpText();
+        }
+    });
 }
 
 TEST_F(StartupTest, TheReminderOpensTheOrderPageWhoseBackButtonSavesAndRebuilds) {

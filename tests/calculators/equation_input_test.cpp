@@ -40,7 +40,7 @@ public:
 class Recorder : public EquationSolverInputDelegate {
 public:
     void showHelp(const char* key) override { help = key; }
-    void showEquation(const std::string& latex) override { equation = latex; }
+    void showEquation(const std::string& latex, const std::string&) override { equation = latex; }
     void showResults(const std::vector<std::string>& lines) override { results = lines; }
     void hideResults() override { results.clear(); }
     void setGraph(const std::string& text) override { graph = text; }

@@ -227,7 +227,8 @@ TEST(EquationTexts, EquationsLeaveOutZeroTerms) {
         {"1 0 -2 5", true, "X_1-(2)X_3=(5)"},
         {"0 0 5", true, "0=(5)"},
         {"0 1 2.", true, "X_2=(2.0)"},
-        {"5", true, "(5)X_1=?"},
+        // A row of one number is its right-hand side, as it is solved.
+        {"5", true, "0=(5)"},
         {"1 1 1 1 1 1 1 1 1 1 -1 7", true, "X_1+X_2+X_3+X_4+X_5+X_6+X_7+X_8+X_9+X_{10}-X_{11}=(7)"},
         // A signed denominator stays inside its fraction.
         {"-1/-2 3 1", false, "(-1/(-2))X^2+(3)X+(1)*=*0"},

@@ -692,7 +692,7 @@ def confirmed(case, layer):
 FORGOTTEN = (
     (("Date and time", "Date and time/counters", "Date and time/event list", "Date and time/event list editing"),
      "choice", "the counters page opens on count-down at every start (Down/Up is not kept)"),
-    (("Date and time/add and subtract",), "choice",
+    (("Date and time/add and subtract", "Date and time/add and subtract typing"), "choice",
      "the add and subtract page keeps nothing on disk, and the date module opens on its counters tab"),
     (("Date and time/date picker", "Date and time/time picker"), "wheel",
      "the difference page keeps nothing on disk: its picker opens on now at every start"),

@@ -87,7 +87,8 @@ TEST_F(LanguagePageTest, TheNoteBelowTheListIsThePacksText) {
     auto page = open();
     ASSERT_NE(page->noteLabel(), nullptr);
     const ui::Label& note = *page->noteLabel();
-    EXPECT_EQ(note.text(), LanguageManager::shared().getText("kNote", "More"));
+    // The program as it ships has no address for newer packs: the note says so.
+    EXPECT_EQ(note.text(), LanguageManager::shared().getText("kNoteNoPackUpdates", "More"));
     EXPECT_FALSE(note.text().empty());
     EXPECT_EQ(note.numberOfLines(), 0);
     EXPECT_EQ(note.frame().x(), 10);
@@ -117,7 +118,7 @@ TEST_F(LanguagePageTest, ATapChoosesTheLanguageATenthOfASecondLater) {
     EXPECT_FALSE(page->tableView()->indexPathForSelectedRow());
     // The page's own texts follow the new language.
     EXPECT_EQ(page->title(), "Sprache");
-    EXPECT_EQ(page->noteLabel()->text(), LanguageManager::shared().getText("kNote", "More"));
+    EXPECT_EQ(page->noteLabel()->text(), LanguageManager::shared().getText("kNoteNoPackUpdates", "More"));
     EXPECT_NE(page->noteLabel()->text().find("Sprach"), std::string::npos);
 }
 

@@ -170,6 +170,12 @@ std::vector<Journey> ToolJourneys() {
          }},
         {"Date and time/add and subtract", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) != nullptr; }},
+        // Amounts typed before a date is picked: the pad comes up, and the
+        // line that says what is missing stands above it.
+        {"Date and time/add and subtract typing", kPage,
+         [](TourApp& app) {
+             return dateTab(app, ZRDateCalculatorController::kTabAddSubtract) && typeKeys(app, "12");
+         }},
         {"Date and time/counters", kPage,
          [](TourApp& app) { return dateTab(app, ZRDateCalculatorController::kTabCounters) != nullptr; }},
         {"Date and time/world clock", kPage,

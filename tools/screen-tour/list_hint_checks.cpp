@@ -12,14 +12,14 @@
 
 namespace tour {
 
-namespace {
-
-int rowsOf(const ui::TableView& list) {
+int RowsOf(const ui::TableView& list) {
     auto& table = const_cast<ui::TableView&>(list);
     int rows = 0;
     for (int section = 0; section < table.numberOfSections(); ++section) rows += table.numberOfRowsInSection(section);
     return rows;
 }
+
+namespace {
 
 bool spellsWords(const std::string& text) {
     for (char c : text)
@@ -71,7 +71,7 @@ std::vector<Finding> EmptyListsWithoutHint(const ui::View& root) {
         const auto* list = dynamic_cast<const ui::TableView*>(shown[i].view);
         if (!list || shown[i].visible.height() < kSmallestEmptyList || shown[i].visible.width() < kSmallestEmptyList)
             continue;
-        if (rowsOf(*list) > 0 || HiddenBehind(shown, i, shown[i].visible) || hintOver(shown, i)) continue;
+        if (RowsOf(*list) > 0 || HiddenBehind(shown, i, shown[i].visible) || hintOver(shown, i)) continue;
         out.push_back({FindingKind::EmptyList, FindingViewName(*list),
                        "no rows, and no text over its " + FindingFigure(shown[i].visible.width()) + " x " +
                            FindingFigure(shown[i].visible.height()) + " pt says why"});

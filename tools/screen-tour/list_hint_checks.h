@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "screen_checks.h"
+#include "ui/table_view.h"
 #include "ui/view.h"
 
 namespace tour {
@@ -22,5 +23,8 @@ namespace tour {
 inline constexpr double kSmallestEmptyList = 44;
 
 std::vector<Finding> EmptyListsWithoutHint(const ui::View& root);
+
+// The rows the list holds, in all its sections.
+int RowsOf(const ui::TableView& list);
 
 }  // namespace tour

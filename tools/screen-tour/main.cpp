@@ -5,6 +5,7 @@
 //
 //   zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
+//   zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --journeys
 //
 // Without --full the variants vary one thing at a time from the 480-point,
@@ -12,8 +13,11 @@
 // each skin and each output mode. --full visits every combination. Each job
 // is a process of its own (the application keeps process-wide state) taking
 // every Nth visit. --scripts writes each journey (or each named one) as a
-// `--script` file (journey_scripts.h) and checks nothing; --journeys lists
-// the journeys' screens.
+// `--script` file (journey_scripts.h) and checks nothing; --emptied takes
+// each journey (or each named one) on the 480-point English and the
+// 568-point German screen, deletes every row of the lists it reaches as a
+// user deletes them (list_emptying.h) and checks that each list, emptied,
+// says why (empty-list); --journeys lists the journeys' screens.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +49,7 @@
 #include "journey_scripts.h"
 #include "journey_steps.h"
 #include "journeys.h"
+#include "list_emptying.h"
 #include "list_hint_checks.h"
 #include "screen_checks.h"
 #include "user_checks.h"
@@ -399,6 +404,60 @@ void writeSheet(const Variant& v, const std::vector<Journey>& journeys, const st
     std::filesystem::remove_all(tiles);
 }
 
+// Every list the journey reaches, its rows deleted by the user's controls,
+// must say why it is empty: checked where the last row went (a list still
+// edited as well), and once more after the screen's Done when the emptying
+// turned the list's editing on; on a German screen, in German words. Each list emptied is told as an
+// "emptied" record; a list that kept rows, as "kept-rows", for information.
+// A journey named to be emptied (`named`) that empties no list is a
+// "not-emptied" finding: the sample no longer checks what it was chosen for.
+std::vector<Record> emptiedLists(const Variant& v, const Journey& j, const std::string& out, bool named) {
+    std::vector<Record> records;
+    if (j.reminder) return records;
+    tour::TourApp app(v);
+    if (!app.launched() || !j.open(app)) {
+        records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed"});
+        return records;
+    }
+    const auto settle = [&] { app.settle(); };
+    const std::vector<tour::EmptiedList> lists = tour::EmptyEveryList(app.host(), settle);
+    if (named && std::none_of(lists.begin(), lists.end(), [](const tour::EmptiedList& l) { return l.rowsLeft == 0; }))
+        records.push_back({v.name(), j.screen, "not-emptied", "-", "no list in front had all its rows deleted"});
+    if (lists.empty()) return records;
+    std::set<std::string> said;
+    const auto check = [&](const std::string& when) {
+        for (const Finding& f : tour::EmptyListsWithoutHint(app.host().window()))
+            if (said.insert(f.view).second)
+                records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail + when});
+    };
+    bool editing = false;
+    for (const tour::EmptiedList& l : lists) {
+        const bool emptied = l.rowsLeft == 0;
+        records.push_back({v.name(), j.screen, emptied ? "emptied" : "kept-rows", l.list,
+                           std::to_string(l.rowsBefore) + " rows, " + std::to_string(l.rowsLeft) + " left, by " +
+                               (l.how.empty() ? "nothing" : l.how)});
+        editing = editing || (emptied && l.editing);
+    }
+    check(", its last row deleted");
+    // The words a German list says when it is empty are German.
+    if (v.language == "German")
+        for (const Finding& f : tour::EnglishWords(app.host().window()))
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail + ", emptied"});
+    // The emptied screen, for a look.
+    std::filesystem::create_directories(out + "/emptied");
+    const gfx::Image frame = app.host().snapshot();
+    gfx::Bitmap picture(frame.size(), 1);
+    gfx::Context(picture).drawImage(frame, gfx::Rect(0, 0, frame.size().width, frame.size().height));
+    picture.writePng(out + "/emptied/" + fileName(v.name() + "-" + j.screen) + ".png");
+    if (editing)
+        if (ui::View* done = tour::FindLabelled(app.host().window(), tour::Words("Done"))) {
+            app.host().tap(tour::Middle(*done));
+            app.settle();
+            check(", then Done");
+        }
+    return records;
+}
+
 // Runs `work(job)` in `jobs` processes of their own (the application keeps
 // process-wide state); false when one failed.
 template <class Work>
@@ -428,6 +487,7 @@ bool inJobs(int jobs, Work work) {
 int main(int argc, char** argv) {
     bool full = false;
     int jobs = 1;
+    bool emptied = false;
     std::string only, allowPath, out = "zorvex-screen-tour", scripts;
     std::vector<std::string> named;
     for (int i = 1; i < argc; ++i) {
@@ -453,6 +513,8 @@ int main(int argc, char** argv) {
             scripts = value();
         else if (arg == "--journey")
             named.push_back(value());
+        else if (arg == "--emptied")
+            emptied = true;
         else if (arg == "--journeys") {
             std::fputs(tour::JourneyList().c_str(), stdout);
             return 0;
@@ -461,6 +523,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: zorvex-screen-tour [--full] [--jobs N] [--only TEXT] [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
+                         "       zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --journeys\n");
             return 2;
         }
@@ -471,22 +534,42 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out + "/sheets");
 
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Variant> all = variants(full);
+    // The emptied lists are seen where words and room differ most: English
+    // on the short screen, German on the tall one.
+    const std::vector<Variant> all =
+        emptied ? std::vector<Variant>{Variant{}, Variant{ui::ScreenHeight::Phone568, false, "German"}} : variants(full);
     const auto& journeys = tour::Journeys();
+    for (const std::string& screen : named)
+        if (std::none_of(journeys.begin(), journeys.end(), [&](const Journey& j) { return j.screen == screen; })) {
+            std::fprintf(stderr, "zorvex-screen-tour: no journey named %s\n", screen.c_str());
+            return 2;
+        }
 
     // Every visit, shared out evenly: job N takes every Nth. Each job
     // writes its records and visit count to a file of its own.
     std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t r = 0; r < journeys.size(); ++r)
-            if (visits(journeys[r], all[i], full) && (only.empty() || journeys[r].screen.find(only) != std::string::npos))
-                plan.push_back({i, r});
+        for (size_t r = 0; r < journeys.size(); ++r) {
+            const std::string& screen = journeys[r].screen;
+            const bool chosen = emptied ? named.empty() || std::find(named.begin(), named.end(), screen) != named.end()
+                                        : visits(journeys[r], all[i], full);
+            if (chosen && (only.empty() || screen.find(only) != std::string::npos)) plan.push_back({i, r});
+        }
     // The word lists load once here, before the jobs fork, and are shared.
-    tour::LoadBreakPoints();
+    if (!emptied) tour::LoadBreakPoints();
     tour::LoadEnglishWords();
     const bool jobsOk = inJobs(jobs, [&](int job) {
         std::string text;
         int visitCount = 0;
+        if (emptied) {
+            for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
+                ++visitCount;
+                for (const Record& r : emptiedLists(all[plan[k].first], journeys[plan[k].second], out, !named.empty()))
+                    text += r.line() + "\n";
+            }
+            text = "visits " + std::to_string(visitCount) + "\n" + text;
+            return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
+        }
         for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
             ++visitCount;
             for (const Record& r : visit(all[plan[k].first], plan[k].second, journeys[plan[k].second], out))
@@ -515,7 +598,7 @@ int main(int argc, char** argv) {
         return foundation::writeFileAtomically(out + "/job-" + std::to_string(job) + ".txt", text);
     });
     if (!jobsOk || !inJobs(jobs, [&](int job) {
-            for (size_t i = static_cast<size_t>(job); i < all.size(); i += static_cast<size_t>(jobs))
+            for (size_t i = static_cast<size_t>(job); i < all.size() && !emptied; i += static_cast<size_t>(jobs))
                 writeSheet(all[i], journeys, out);
             return true;
         })) {
@@ -546,8 +629,10 @@ int main(int argc, char** argv) {
     for (const Record& r : records) {
         ++byKind[r.kind];
         // Told, not failed: what the journey reaches is not told apart from
-        // the page under it, so it is not left.
-        bool ok = r.kind == "page-alike";
+        // the page under it, so it is not left; which lists were emptied.
+        const bool told = r.kind == "emptied" || r.kind == "kept-rows";
+        if (told) std::printf("%s\n", r.line().c_str());
+        bool ok = told || r.kind == "page-alike";
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {

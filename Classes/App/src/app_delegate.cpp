@@ -342,14 +342,23 @@ std::string ModulesReminderMessage(int modulesOn) {
                                          "No,One,Two,Three,Four,Five,Six,Seven,Eight,Nine,Ten,Eleven,Twelve,Thirteen"));
     for (std::string word; std::getline(list, word, ',');) words.push_back(word);
     modulesOn = std::max(0, modulesOn);
-    const std::string count = modulesOn < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(modulesOn)]
-                                                                          : std::to_string(modulesOn);
+    // With every module on there is none left to turn on: the sentence says
+    // so (the count in digits after "All"), and how to turn one off.
+    int modules = 0;
+    for (int id = 0; id <= kLastModuleId; ++id) modules += IsModuleId(id) ? 1 : 0;
+    const bool all = modulesOn >= modules;
+    const std::string count = !all && modulesOn < static_cast<int>(words.size())
+                                  ? words[static_cast<std::size_t>(modulesOn)]
+                                  : std::to_string(modulesOn);
     // "%s" stands where the language puts the count.
     std::string sentence =
-        modulesOn == 1
-            ? texts.getText("kModulesReminderOne", "Menu", "%s module is turned on. You can turn on/off  more modules in the [Settings].")
+        all ? texts.getText("kModulesReminderAll", "Menu",
+                            "All %s modules are turned on. You can turn modules off in the [Settings].")
+        : modulesOn == 1
+            ? texts.getText("kModulesReminderOne", "Menu",
+                            "%s module is turned on. You can turn more modules on or off in the [Settings].")
             : texts.getText("kModulesReminderMany", "Menu",
-                            "%s modules are turned on. You can turn on/off  more modules in the [Settings].");
+                            "%s modules are turned on. You can turn more modules on or off in the [Settings].");
     if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, count);
     return sentence;
 }

@@ -26,6 +26,8 @@ const LanguageText kUnitCaptions[kAmountFieldCount] = {
     {"kHours", "DateCal"}, {"kMins", "DateCal"},   {"kSecs", "DateCal"},
 };
 const double kAmountY[kAmountFieldCount] = {76, 103, 130, 157, 184, 211, 238};
+// The top of the amounts' frame, under the date and time boxes, and of the answer's panel.
+constexpr double kAmountsTop = 69, kAnswerPanelY = 305;
 
 struct Caption {
     int tag;
@@ -100,9 +102,10 @@ void AddSubTrackViewCtrl::loadView() {
     }
 
     const ui::Image frame = DateCalcImage("images/DateCalc/AddSubtrack/add_subtract_box.png");
-    auto frameView = std::make_shared<ui::ImageView>(frame);
-    frameView->setFrame(ui::Rect(0, 69, frame ? frame.size().width : 320, frame ? frame.size().height : 196));
-    root->addSubview(frameView);
+    m_pAmountsFrame = std::make_shared<ui::ImageView>(frame);
+    m_pAmountsFrame->setFrame(
+        ui::Rect(0, kAmountsTop, frame ? frame.size().width : 320, frame ? frame.size().height : 196));
+    root->addSubview(m_pAmountsFrame);
 
     m_pImgSelArea = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 0, 0));
     m_pImgSelArea->setImage(SelectAreaImage());
@@ -119,18 +122,36 @@ void AddSubTrackViewCtrl::loadView() {
     caption(810, kCaptions[3].text, {125, 270, 80, 30}, ui::Font::system(14), 1);
     const ui::Image answer = DateCalcImage("images/DateCalc/Difference/Difference_answer.png");
     const double answerH = tall ? 146 : (answer ? answer.size().height : 60);
-    auto answerView = std::make_shared<ui::ImageView>(ui::Rect(0, 305, 320, answerH));
-    answerView->setImage(answer);
-    root->addSubview(answerView);
+    m_pAnswerPanel = std::make_shared<ui::ImageView>(ui::Rect(0, kAnswerPanelY, 320, answerH));
+    m_pAnswerPanel->setImage(answer);
+    root->addSubview(m_pAnswerPanel);
     // Three lines at the panel's top: on a tall screen they stay above the keyboard.
-    m_pLblResult = MakeLabel(14, 308, 320 - 24, std::min(answerH - 4, 56.0), "", ui::Color::whiteColor(), std::nullopt,
-                             ui::Font::system(14));
+    m_pLblResult = MakeLabel(14, kAnswerPanelY + 3, 320 - 24, std::min(answerH - 4, 56.0), "", ui::Color::whiteColor(),
+                             std::nullopt, ui::Font::system(14));
     m_pLblResult->setNumberOfLines(3);
     root->addSubview(m_pLblResult);
+    // Moved up while the pad is up on a short screen: nothing is drawn
+    // over the bar above the page.
+    root->setClipsToBounds(true);
 
     isKeyboardHidden_ = true;
     setView(root);
     updateStateModeInput();
+}
+
+void AddSubTrackViewCtrl::layOutForPad(bool padUp) {
+    // On the short screen the pad covers the answer. While it is up the
+    // page moves up by the date and time boxes, and the answer (or what it
+    // misses) comes to stand right under the amounts, above the pad; the
+    // boxes come back when the pad goes (its OK, Return).
+    const bool lift = padUp && DateCalcScreenHeight() < 568;
+    const ui::Rect page = view()->bounds();
+    view()->setBounds(ui::Rect(0, lift ? kAmountsTop : 0, page.width(), page.height()));
+    const double panelY = lift ? m_pAmountsFrame->frame().maxY() + 1 : kAnswerPanelY;
+    m_pAnswerPanel->setFrame(ui::Rect(0, panelY, 320, m_pAnswerPanel->frame().height()));
+    const ui::Rect result = m_pLblResult->frame();
+    m_pLblResult->setFrame(ui::Rect(result.x(), panelY + 3, result.width(), result.height()));
+    if (auto* caption = view()->viewWithTag(810)) caption->setHidden(lift);
 }
 
 // ---------------------------------------------------------------- keys
@@ -327,6 +348,7 @@ void AddSubTrackViewCtrl::showHiddenKeyboard(bool hide) {
     const double bottom = h - kStatusStripHeight;
     ui::View::animate(0.5, [&] {
         m_pKeyboard->setFrame(hide ? ui::Rect(0, bottom, 320, 145) : ui::Rect(0, bottom - 145, 320, 145));
+        if (isViewLoaded()) layOutForPad(!hide);
     });
 }
 

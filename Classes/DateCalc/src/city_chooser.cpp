@@ -41,9 +41,17 @@ void UIViewCtrlTableTimeZone::loadView() {
 
     table_ = CityTable::bundled();
     _arrCityTimeZone = table_->cities();
-    // The cities as the language names their countries, in its order.
+    // The cities as the language names their countries, in its order; the
+    // search finds each by its names in every language the app speaks too.
     const foundation::Locale words = DateWordsLocale();
-    for (int i = 0; i < table_->size(); ++i) shownNames_[table_->at(i).city] = ShownCityKey(table_->at(i), words);
+    const std::vector<foundation::Locale> everyLanguage = InstalledLanguagesWordsLocales();
+    for (int i = 0; i < table_->size(); ++i) {
+        const CityEntry& entry = table_->at(i);
+        shownNames_[entry.city] = ShownCityKey(entry, words);
+        std::string& known = searchNames_[entry.city];
+        known = entry.city;
+        for (const foundation::Locale& language : everyLanguage) known += '\n' + ShownCityKey(entry, language);
+    }
     if (!words.identifier().starts_with("en"))
         std::stable_sort(_arrCityTimeZone.begin(), _arrCityTimeZone.end(),
                          [&](const std::string& a, const std::string& b) {
@@ -84,16 +92,21 @@ void UIViewCtrlTableTimeZone::loadView() {
 // ---------------------------------------------------------------- search
 
 void UIViewCtrlTableTimeZone::filterContentForSearchText(const std::string& text) {
-    // A city is found by its name in either language: the key ("Germany -
-    // Munich") or the shown name ("Deutschland - München"), letter case
-    // folded as Unicode folds it ("MÜNCHEN", "münchen").
+    // A city is found by its name in any language the app speaks, whichever
+    // is in force: the key ("Germany - Munich"), the shown name and each
+    // other language's ("Deutschland - München"), letter case folded as
+    // Unicode folds it ("MÜNCHEN", "münchen"). A name is one line of the
+    // city's search names, so no match spans two of them.
     const icu::UnicodeString wanted = icu::UnicodeString::fromUTF8(text).foldCase();
-    const auto holds = [&](const std::string& name) {
-        return icu::UnicodeString::fromUTF8(name).foldCase().indexOf(wanted) >= 0;
+    const auto holds = [&](const std::string& names) {
+        return icu::UnicodeString::fromUTF8(names).foldCase().indexOf(wanted) >= 0;
     };
     _arrDisplayCityTimeZone.clear();
-    for (const std::string& city : _arrCityTimeZone)
-        if (holds(city) || holds(shownName(city))) _arrDisplayCityTimeZone.push_back(city);
+    for (const std::string& city : _arrCityTimeZone) {
+        const auto names = searchNames_.find(city);
+        if (holds(names == searchNames_.end() ? city : names->second) || holds(shownName(city)))
+            _arrDisplayCityTimeZone.push_back(city);
+    }
     _tableTimeZone->reloadData();
 }
 

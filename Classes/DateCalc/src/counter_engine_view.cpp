@@ -80,9 +80,12 @@ void CounterEngineView::initView() {
     };
     static const LanguageText kSimpleStyle{"kSimpleOutputStyle", "DateCal"}, kCurrentTime{"kCurrentTimeIs", "DateCal"};
     captions_.push_back({centred(216, "", kYellow, ui::Font::boldSystem(16)), kSimpleStyle, "Simple output style"});
+    // The short form shrinks to the screen's width less a margin each side:
+    // German's "6.593 Tage, 03 Std., 14 Min., 04 Sek." ran from edge to edge.
     m_pLblDetail = centred(246, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));
+    m_pLblDetail->setFrame(ui::Rect(10, 246, 300, 20));
     m_pLblDetail->setAdjustsFontSizeToFitWidth(true);
-    m_pLblDetail->setMinimumFontSize(14);
+    m_pLblDetail->setMinimumFontSize(12);
     captions_.push_back({centred(278, "", kYellow, ui::Font::boldSystem(16)), kCurrentTime, "Current time is"});
     sayCaptions();
     m_pLblCurTimer = centred(308, "", ui::Color::whiteColor(), ui::Font::boldSystem(17));

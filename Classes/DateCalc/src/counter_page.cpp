@@ -105,7 +105,7 @@ void UICounterViewCtrl::handleReceivedNotification(const foundation::Dictionary&
     if (!date) return;
     m_pCounterDownView->finishNotification(sound, *date);
     // The list shows the moved event at once.
-    if (m_bShowList && m_pListEventView) m_pListEventView->tableView().reloadData();
+    if (m_bShowList && m_pListEventView) m_pListEventView->reloadRows();
 }
 
 void UICounterViewCtrl::updateInfoDateTime(foundation::Date date) {
@@ -140,7 +140,7 @@ void UICounterViewCtrl::onSegmentAction() {
     m_iModeCount = selected;
     if (m_bShowList && m_pListEventView) {
         m_pListEventView->m_iModeCount = m_iModeCount;
-        m_pListEventView->tableView().reloadData();
+        m_pListEventView->reloadRows();
         return;
     }
     showCurrentCounter();

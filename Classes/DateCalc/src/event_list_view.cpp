@@ -91,8 +91,9 @@ void UIItemEventView::setInfoDetailEvent(std::optional<Date> date) {
 // ---------------------------------------------------------------- the list
 
 UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(frame), m_iModeCount(mode) {
-    setBackgroundColor(std::nullopt);
-    setOpaque(false);
+    // Its ground, a one-point rim round the drawn panel: the counter it is
+    // turned over from never shows through.
+    setBackgroundColor(ui::Color::white(0.1));
     m_pTableView = std::make_shared<ui::TableView>(
         ui::Rect(0, 0, std::floor(frame.width()), std::floor(frame.height())), ui::TableViewStyle::Plain);
     m_pTableView->setBackgroundColor(std::nullopt);
@@ -102,6 +103,9 @@ UIListEventView::UIListEventView(const ui::Rect& frame, int mode) : ui::View(fra
     m_pTableView->setDataSource(this);
     m_pTableView->setDelegate(this);
     addSubview(m_pTableView);
+    // Over the list's top, clear of the add button at its foot.
+    m_pLblNoEvents = EmptyListHint(m_pTableView->frame());
+    addSubview(m_pLblNoEvents);
 
     const ui::Image add = DateCalcImage("images/DateCalc/Countdown/add_btn.png");
     const double w = add ? add.size().width : 60;
@@ -131,8 +135,6 @@ UIListEventView::~UIListEventView() {
 }
 
 void UIListEventView::draw(gfx::Context& ctx, const ui::Rect&) {
-    ctx.setFillColor(ui::Color::white(0.1));
-    ctx.fillRect(bounds());
     ctx.setFillColor(ui::Color::white(47.0 / 255));
     ctx.fillRect(bounds().insetBy(1, 1));
 }
@@ -148,10 +150,24 @@ void UIListEventView::stopTimer() {
     m_pTimer = 0;
 }
 
-void UIListEventView::onRepeatTimer() { m_pTableView->reloadData(); }
+void UIListEventView::onRepeatTimer() { reloadRows(); }
+
+void UIListEventView::reloadRows() {
+    m_pTableView->reloadData();
+    // While edited the list hides its add button, which would cover a
+    // row's delete control: with no row left it is the way on.
+    if (m_bModeEdit) showAddButton(events().empty());
+    sayWhyEmpty();
+}
+
+void UIListEventView::sayWhyEmpty() {
+    ShowEmptyListHint(*m_pLblNoEvents,
+                      LanguageManager::shared().getText("kNoEventsHint", "DateCal", "No events yet: tap + to add one."),
+                      events().size() == 0);
+}
 
 void UIListEventView::viewWillAppear() {
-    m_pTableView->reloadData();
+    reloadRows();
     if (!m_bModeEdit) {
         startTimer();
         showAddButton(true);
@@ -176,7 +192,7 @@ void UIListEventView::onEdit() {
         showAddButton(true);
         m_iSelRow = -1;
     }
-    m_pTableView->reloadData();
+    reloadRows();
 }
 
 int UIListEventView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(events().size()); }
@@ -244,6 +260,7 @@ void UIListEventView::didSelectRowAtIndexPath(ui::TableView& table, const ui::In
 }
 
 void UIListEventView::updateLanguage() {
+    if (m_pLblNoEvents && !m_pLblNoEvents->isHidden()) sayWhyEmpty();
     // A picture with its sign drawn in: named for a screen reader, in the
     // words of adding an item ("kAdd" of these pages is the sum's "Add").
     if (m_pAddBtn) ui::SetAccessibilityName(*m_pAddBtn, LanguageManager::shared().getText("kAddItem", "DateCal", "Add"));
@@ -296,7 +313,7 @@ void UIListEventView::onClickDone(const foundation::Dictionary& d) {
     if (removeSelected && m_iSelRow >= 0 && static_cast<std::size_t>(m_iSelRow) < list.size())
         if (const auto* old = list.at(static_cast<std::size_t>(m_iSelRow)).asDictionary(); old && *old == d) {
             if (!m_bModeEdit) m_iSelRow = -1;
-            m_pTableView->reloadData();
+            reloadRows();
             return;
         }
     if (removeSelected && m_iSelRow >= 0 && static_cast<std::size_t>(m_iSelRow) < list.size()) {
@@ -313,7 +330,7 @@ void UIListEventView::onClickDone(const foundation::Dictionary& d) {
             Post(kNotifyMoveCurEvent, Payload(found, m_iModeCount));
         }
     }
-    m_pTableView->reloadData();
+    reloadRows();
     // Written at once: an end without a quit keeps the new event.
     SaveEventList(m_iModeCount, list);
     if (m_iModeCount == kCounterModeDown) Post(kNotifyCreateNotification);
@@ -329,7 +346,7 @@ void UIListEventView::commitEditingStyle(ui::TableView&, ui::TableViewCellEditin
         Post(kNotifyDeleteEvent, Payload(after, m_iModeCount));
     }
     if (r >= 0 && static_cast<std::size_t>(r) < events().size()) events().removeAt(static_cast<std::size_t>(r));
-    m_pTableView->reloadData();
+    reloadRows();
     SaveEventList(m_iModeCount, events());
     if (m_iModeCount == kCounterModeDown) Post(kNotifyCreateNotification);
 }

@@ -18,6 +18,14 @@ constexpr double kLapListTop = 132;
 const ui::Color kDigits = ui::Color::rgb255(116, 236, 253);
 const ui::Color kCaption = ui::Color::rgb255(0, 205, 250);
 const ui::Color kPale = ui::Color::rgb255(209, 210, 212);
+// A lap row's three columns (x and width; the row's text is 40 points
+// high): the lap's number, its own time and the total, with a gap of at
+// least 12 points between two, wider than a blank at the row's sizes.
+struct Column {
+    double x, width;
+    ui::Rect frame() const { return ui::Rect(x, 10, width, 40); }
+};
+constexpr Column kLapColumn{20, 100}, kOwnColumn{132, 72}, kTotalColumn{216, 88};
 
 std::string Text(const char* key, const char* fallback) { return LanguageManager::shared().getText(key, "DateCal", fallback); }
 
@@ -29,17 +37,25 @@ double Monotonic() { return foundation::currentClock().now(); }
 
 UIStopwatchTableViewCell::UIStopwatchTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-    m_pLblLap = MakeLabel(30, 10, 80, 40, Text("kLap", "Lap") + ": #", kPale, std::nullopt, SansFont(16));
-    m_pLblDifferent = MakeLabel(100, 10, 100, 40, "00:00.00", kPale, std::nullopt, SansFont(16));
-    m_pLblTime = MakeLabel(210, 10, 100, 40, "00:00.00", kPale, std::nullopt, SansFont(18));
-    for (const auto& l : {m_pLblLap, m_pLblDifferent, m_pLblTime}) contentView()->addSubview(l);
+    m_pLblLap = MakeLabel(kLapColumn.x, 10, kLapColumn.width, 40, Text("kLap", "Lap") + " #", kPale, std::nullopt,
+                          SansFont(16));
+    m_pLblDifferent = MakeLabel(kOwnColumn.x, 10, kOwnColumn.width, 40, "00:00.00", kPale, std::nullopt, SansFont(16));
+    m_pLblTime = MakeLabel(kTotalColumn.x, 10, kTotalColumn.width, 40, "00:00.00", kPale, std::nullopt, SansFont(18));
+    // The times stand right-aligned in columns of their own, so a longer
+    // word for "Lap" ("Runde #10") never runs into the lap's time; a text
+    // wider than its column shrinks rather than reach the next.
+    for (const auto& l : {m_pLblDifferent, m_pLblTime}) l->setTextAlignment(ui::TextAlignment::Right);
+    for (const auto& l : {m_pLblLap, m_pLblDifferent, m_pLblTime}) {
+        l->setAdjustsFontSizeToFitWidth(true);
+        contentView()->addSubview(l);
+    }
 }
 
 void UIStopwatchTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    m_pLblLap->setFrame(ui::Rect(30, 10, 80, 40));
-    m_pLblDifferent->setFrame(ui::Rect(100, 10, 100, 40));
-    m_pLblTime->setFrame(ui::Rect(210, 10, 100, 40));
+    m_pLblLap->setFrame(kLapColumn.frame());
+    m_pLblDifferent->setFrame(kOwnColumn.frame());
+    m_pLblTime->setFrame(kTotalColumn.frame());
 }
 
 void UIStopwatchTableViewCell::setInfo(const foundation::Dictionary& lap) {

@@ -129,9 +129,11 @@ void UIWorldClockViewController::loadView() {
     m_pTableClock->setSeparatorColor(ui::Color::clear());
     m_pTableClock->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_pTableClock->setRowHeight(Clock::kRowHeight + e / 2);
-    m_pTableClock->reloadData();
     root->addSubview(m_pTableClock);
+    m_pLblNoClocks = EmptyListHint(m_pTableClock->frame());
+    root->addSubview(m_pLblNoClocks);
     setView(root);
+    reloadClocks();
 
     auto& centre = foundation::NotificationCenter::defaultCenter();
     showNowObserver_ = centre.addObserver(this, kShowButtonNowNotification,
@@ -167,6 +169,7 @@ void UIWorldClockViewController::updateLanguage() {
     _btnEdit->setTitle(isEditingList() ? ClockText("kDone", "More") : ClockText("kEdit", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateNormal);
     _btnAdd->setTitle(ClockText("kAddClock", "DateCal"), ui::kControlStateHighlighted);
+    sayWhyEmpty();
 }
 
 // ---------------------------------------------------------------- editing and adding
@@ -210,7 +213,7 @@ void UIWorldClockViewController::commitEditingStyle(ui::TableView& table, ui::Ta
     table.beginUpdates();
     table.deleteRowsAtIndexPaths({path}, ui::TableViewRowAnimation::Right);
     table.endUpdates();
-    table.reloadData();
+    reloadClocks();
 }
 
 void UIWorldClockViewController::addClock() {
@@ -235,7 +238,21 @@ void UIWorldClockViewController::backFromAddClock(const std::string& cityKey) {
     WorldClockCityKeys.push_back(cityKey);
     m_pArrClock.push_back(clock);
     saveSetting();
-    if (m_pTableClock) m_pTableClock->reloadData();
+    reloadClocks();
+}
+
+void UIWorldClockViewController::reloadClocks() {
+    if (!m_pTableClock) return;
+    m_pTableClock->reloadData();
+    sayWhyEmpty();
+}
+
+void UIWorldClockViewController::sayWhyEmpty() {
+    if (m_pLblNoClocks)
+        ShowEmptyListHint(*m_pLblNoClocks,
+                          LanguageManager::shared().getText("kNoClocksHint", "DateCal",
+                                                            "No clocks yet: tap Add to add a city."),
+                          m_pArrClock.empty());
 }
 
 void UIWorldClockViewController::saveSetting() { WriteWorldClockCityKeys(); }

@@ -251,6 +251,11 @@ std::string FinanceFormView::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
     return LanguageManager::shared().getText("kTyped_BoxFull", "Keyboard", "This box is full: no more digits fit in it");
 }
 
+std::string FinanceFormView::faceWordForKey(ZRKeyboard* keyboard, int keyCode) {
+    if (keyCode == KeyCode::KeyClear) return LanguageManager::shared().getText("kKeyClearBox", "Keyboard", "AC");
+    return ZRKeyboardDelegate::faceWordForKey(keyboard, keyCode);
+}
+
 void FinanceFormView::typeKey(const std::string& key) {
     if (!curFocusBox_) return;
     answerBox_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "shell/language_manager.h"
 #include "shell/server_config.h"
@@ -185,8 +186,40 @@ void ZRPTElementInfoWebViewController::viewDidAppear(bool animated) {
     // Nothing is opened before the user picks a source: each source is a
     // web address the desktop's browser opens.
     segmentedControl_->setSelectedSegmentIndex(-1);
-    showNotice(LanguageManager::shared().getText("kTextPT_PickSource", "Periodic Table",
-                                                 "Pick a source below to open it in the web browser."));
+    showNotice(openingNotice());
+}
+
+std::string ZRPTElementInfoWebViewController::openingNotice() const {
+    const LanguageManager& texts = LanguageManager::shared();
+    bool any = false;
+    std::vector<std::string> withoutAddress;  // the sites this copy has no address for
+    for (int segment = 0; segment < 3; ++segment) {
+        if (!addressForSegment(segment).empty())
+            any = true;
+        else if (segment != kSegmentEncyclopedia)
+            withoutAddress.push_back(texts.getText(kSegmentTitles[segment]));
+    }
+    std::vector<std::string> sentences;
+    if (any)
+        sentences.push_back(
+            texts.getText("kTextPT_PickSource", "Periodic Table", "Pick a source below to open it in the web browser."));
+    if (addressForSegment(kSegmentEncyclopedia).empty())
+        sentences.push_back(texts.getText("kTextPT_NoArticle", "Periodic Table",
+                                          "No encyclopedia article is known for this element."));
+    if (!withoutAddress.empty()) {
+        std::string sentence =
+            withoutAddress.size() == 1
+                ? texts.getText("kTextPT_SourceWithoutAddress", "Periodic Table",
+                                "\u201C%s\u201D is greyed: this copy has no web address for it.")
+                : texts.getText("kTextPT_SourcesWithoutAddress", "Periodic Table",
+                                "\u201C%s\u201D and \u201C%s\u201D are greyed: this copy has no web address for them.");
+        for (const std::string& name : withoutAddress)
+            if (const std::size_t at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, name);
+        sentences.push_back(sentence);
+    }
+    std::string notice;
+    for (const std::string& sentence : sentences) notice += (notice.empty() ? "" : " ") + sentence;
+    return notice;
 }
 
 void ZRPTElementInfoWebViewController::showNotice(const std::string& text) {

@@ -86,6 +86,11 @@ public:
     // back once cleared says no: Escape then only ends a refusal, and
     // otherwise says that the pad's clear key empties the input.
     virtual bool escapeClears(ZRKeyboard* keyboard) { return (void)keyboard, true; }
+    // The face a key shows in the language in force: by default the pack's
+    // word for it (KeyFaceWord); a page whose key does less than the face
+    // says elsewhere gives its own (the finance forms' clear key empties one
+    // box).
+    virtual std::string faceWordForKey(ZRKeyboard* keyboard, int keyCode);
 };
 
 // Copies a key description the way the keyboard keeps it: the first eight

@@ -263,6 +263,10 @@ void UIHistoryCalcViewController::showEmptyListHint() {
         LanguageText text;
         const char* english;
     } kHints[] = {
+        {kHistory, {"kNoHistoryHint", "UILED"},
+         "No calculations yet: each calculation you finish with = is listed here."},
+        {kMemory, {"kNoMemoryHint", "UILED"},
+         "No numbers stored yet: tap Store to keep the number on the display here."},
         {kSelectMemory, {"kUILEDMod_NoMemoryToSend", "UILED"},
          "There is no memory to send. The numbers you store in Extended Memory are listed here."},
         {kSelectHistory, {"kUILEDMod_NoHistoryToSend", "UILED"},

@@ -128,3 +128,8 @@ void LoadCurrentLanguage();
 // "More"), so that German words never sit beside English month names. The
 // device's locale when the pack names none.
 foundation::Locale DateWordsLocale(const LanguageManager& texts = LanguageManager::shared());
+
+// DateWordsLocale of every installed language's pack (a pack that does not
+// read is left out): the names a user may know a thing by in any of them,
+// whichever language is in force.
+std::vector<foundation::Locale> InstalledLanguagesWordsLocales();

@@ -6,6 +6,7 @@
 #include "foundation/run_loop.h"
 #include "shell/language_manager.h"
 #include "shell/language_names.h"
+#include "shell/server_config.h"
 #include "shell/settings_store.h"
 #include "ui/image_loading.h"
 #include "ui/screen.h"
@@ -20,6 +21,14 @@ constexpr double kNoteInset = 10;
 constexpr double kNoteWidth = 300;
 constexpr double kNoteFontSize = 17;
 constexpr const char* kChoicePerform = "didSelectItemTableView";
+
+// The note says what this copy does with its packs: with no address to
+// fetch newer ones from (as it ships), it keeps the packs it came with.
+std::string packsNote() {
+    const LanguageManager& texts = LanguageManager::shared();
+    return ServerConfig::current().languagePackBaseURL.empty() ? texts.getText("kNoteNoPackUpdates", "More")
+                                                               : texts.getText("kNote", "More");
+}
 
 std::string currentLanguage() {
     return SettingsDictionary ? SettingsDictionary->getString(kSetting_Language, kDefaultLanguage)
@@ -120,7 +129,7 @@ std::shared_ptr<ui::View> ZRLanguageViewController::viewForFooterInSection(ui::T
     noteLabel_->setOpaque(false);
     noteLabel_->setNumberOfLines(0);
     noteLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    noteLabel_->setText(LanguageManager::shared().getText("kNote", "More"));
+    noteLabel_->setText(packsNote());
     const double room = kFooterHeight - kNoteInset;
     const double height = std::min(room, noteLabel_->sizeThatFits({kNoteWidth, room}).height);
     noteLabel_->setFrame(ui::Rect(kNoteInset, kNoteInset, kNoteWidth, height));

@@ -4,6 +4,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "equation/exact_numbers.h"
@@ -166,6 +167,28 @@ std::vector<ShownComplexRoot> NonRealRoots(const std::vector<mpq_class>& coeffic
 
 std::string ComplexRootText(const ShownComplexRoot& root) {
     return "((" + root.real + ")+(" + root.imaginary + ")*i)";
+}
+
+std::optional<ShownComplexRoot> ReadComplexRootText(const std::string& text) {
+    constexpr std::string_view kMiddle = ")+(", kEnd = ")*i)";
+    if (text.rfind("((", 0) != 0 || text.size() < 2 + kMiddle.size() + kEnd.size() ||
+        text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+        return std::nullopt;
+    const size_t middle = text.find(kMiddle);
+    if (middle == std::string::npos) return std::nullopt;
+    ShownComplexRoot root{text.substr(2, middle - 2),
+                          text.substr(middle + kMiddle.size(), text.size() - kEnd.size() - middle - kMiddle.size())};
+    if (root.real.empty() || root.imaginary.empty()) return std::nullopt;
+    return root;
+}
+
+std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken) {
+    const bool below = root.imaginary.front() == '-';
+    const std::string size = below ? root.imaginary.substr(1) : root.imaginary;
+    // A unit imaginary part is written i alone, as 1x is written x.
+    const std::string imaginary = (size == "1" ? "" : size) + "i";
+    if (root.real == "0") return (below ? "-" : "") + imaginary;
+    return root.real + (broken ? kComplexRootBreak : "") + (below ? "-" : "+") + imaginary;
 }
 
 }  // namespace equation

@@ -61,6 +61,7 @@ struct ShownPhrase {
     LanguageText text;
 };
 const ShownPhrase kShownPhrases[] = {
+    {kNoUnknownPhrase, {"kRowHasNoUnknown", "EquationSolver"}},
     {"Invalid Parameters!", {"kInvalidParameters", "EquationSolver"}},
     {"Invalid parameters!", {"kInvalidParameters", "EquationSolver"}},
     {"Cannot be solved!", {"kCannotBeSolved", "EquationSolver"}},
@@ -536,15 +537,38 @@ void ZREquationSolverController::showHelp(const char* key) {
         m_pLblHelp->setText(text.substr(0, colon));
 }
 
-void ZREquationSolverController::showEquation(const std::string& latex) {
+void ZREquationSolverController::showEquation(const std::string& latex, const std::string& narrower) {
     if (!m_pMimeEquationView) return;
-    const std::string shown = InCurrentLanguage(latex);
-    // \Large while it fits the area, else down to \normalsize; wider than
-    // that, the area scrolls.
+    // The first that shows whole in the area: \Large, else down to
+    // \normalsize; then the same with each root off the real axis on two
+    // lines, down to \small (four such roots take nine lines). When none
+    // does, the first as wide as the area (it scrolls down), else the
+    // narrowest form at \normalsize, which scrolls sideways (a part of
+    // eighty digits).
     const ui::Size area = m_pScrollHeaderView->bounds().size;
-    for (int size = kEquationSize; size >= kSmallestEquationSize; --size) {
-        m_pMimeEquationView->renderExpression(shown.c_str(), kLatexSizes[size]);
-        if (m_pMimeEquationView->m_bmWidth() + 5 <= area.width) break;
+    struct Form {
+        std::string latex;
+        int size;
+    };
+    std::vector<Form> forms;
+    for (int size = kEquationSize; size >= kSmallestEquationSize; --size) forms.push_back({latex, size});
+    if (narrower != latex)
+        for (int size = kEquationSize; size >= kSmallestEquationSize - 1; --size) forms.push_back({narrower, size});
+    const Form* wideEnough = nullptr;
+    const Form* chosen = nullptr;
+    for (const Form& form : forms) {
+        m_pMimeEquationView->renderExpression(InCurrentLanguage(form.latex).c_str(), kLatexSizes[form.size]);
+        if (m_pMimeEquationView->m_bmWidth() + 5 > area.width) continue;
+        if (!wideEnough) wideEnough = &form;
+        if (m_pMimeEquationView->m_bmHeight() + 16 <= area.height) {
+            chosen = &form;
+            break;
+        }
+    }
+    if (!chosen) {
+        const Form fallback{narrower, kSmallestEquationSize};
+        const Form& shown = wideEnough ? *wideEnough : fallback;
+        m_pMimeEquationView->renderExpression(InCurrentLanguage(shown.latex).c_str(), kLatexSizes[shown.size]);
     }
     const double w = m_pMimeEquationView->m_bmWidth();
     const double h = m_pMimeEquationView->m_bmHeight();

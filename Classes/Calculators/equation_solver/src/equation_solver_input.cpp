@@ -334,8 +334,8 @@ void EquationSolverInput::updateSettingChanges(int previousMode) {
     delegate_.rowsChanged();
 }
 
-std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines) {
-    return model_.EquationLatex(m_sEquation, lines, outputMode_);
+std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines, bool breakComplexRoots) {
+    return model_.EquationLatex(m_sEquation, lines, outputMode_, breakComplexRoots);
 }
 
 std::string EquationSolverInput::rowLatex(int row) {
@@ -346,7 +346,7 @@ std::string EquationSolverInput::rowLatex(int row) {
 void EquationSolverInput::showEquation(const std::vector<std::string>& lines) {
     polynomialLines_ = lines;
     if (m_sEquation.empty()) delegate_.setGraph("");
-    delegate_.showEquation(equationLatex(lines));
+    delegate_.showEquation(equationLatex(lines), equationLatex(lines, true));
 }
 
 std::vector<std::string> EquationSolverInput::shownRoots() const {

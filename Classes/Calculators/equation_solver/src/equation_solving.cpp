@@ -455,6 +455,13 @@ SystemSolution EquationSolverModel::SolveSystem(const std::vector<std::string>& 
         }
         matrix.push_back(std::move(row));
     }
+    // A row whose coefficients are all zero (a row of one number among
+    // them) leaves no single solution: the failure names it.
+    for (size_t i = 0; i < m; ++i)
+        if (std::all_of(matrix[i].begin(), matrix[i].end() - 1, [](const mpq_class& c) { return c == 0; })) {
+            out.lines.push_back("\\rightarrow\\text{Row " + std::to_string(i + 1) + " " + kNoUnknownPhrase + "}");
+            return out;
+        }
     const std::optional<std::vector<mpq_class>> solution = equation::SolveExactly(std::move(matrix));
     if (!solution) {
         out.lines.push_back(kCannotSolveLine);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/zorvex_core.h"
+#include "equation/complex_roots.h"
 #include "equation/equation_solver_model.h"
 #include "equation/equation_tokens.h"
 
@@ -31,6 +32,15 @@ void RemoveParentheses(std::string& text) {
 // after it, so 0,5 would read "0, 5".
 void ShowDecimalComma(std::string& text, int outputMode) {
     if (outputMode == 0 || outputMode == 2) ReplaceAll(text, ".", "{,}");
+}
+
+// A result line as the picture draws it: a root off the real axis as on
+// paper ("X_1=-1-2i"), its imaginary part on a line of its own when broken.
+std::string DrawnLine(const std::string& line, bool broken) {
+    const size_t equals = line.find('=');
+    if (line.rfind('X', 0) != 0 || equals == std::string::npos) return line;
+    const auto root = equation::ReadComplexRootText(line.substr(equals + 1));
+    return root ? line.substr(0, equals + 1) + equation::ComplexRootLatex(*root, broken) : line;
 }
 
 }  // namespace
@@ -113,8 +123,10 @@ void EquationSolverModel::toEquationString(std::string& text) {
 void EquationSolverModel::toFunctionString(std::string& text) {
     std::vector<std::string> tokens = equation::SplitTokens(equation::CompleteTrailingPoints(text));
     if (tokens.empty()) return;
+    // A row of one number is its right-hand side alone, as it is solved:
+    // drawn "0 = 5", never as a coefficient with an unknown side.
     size_t n = tokens.size();
-    size_t coefficients = n == 1 ? 1 : n - 1;
+    size_t coefficients = n - 1;
     std::string out;
     for (size_t k = 1; k <= coefficients; ++k) {
         const std::string& c = tokens[k - 1];
@@ -123,15 +135,14 @@ void EquationSolverModel::toFunctionString(std::string& text) {
         out += Term(out.empty(), Compare(c, 1), Compare(c, -1), c, variable);
     }
     if (out.empty()) out = "0";
-    out += " = ";
-    out += n == 1 ? "?" : "(" + Coefficient(tokens[n - 1]) + ")";
+    out += " = (" + Coefficient(tokens[n - 1]) + ")";
     RemoveBlanks(out);
     ReplaceAll(out, "+(-", "-(");
     text = out;
 }
 
 std::string EquationSolverModel::EquationLatex(const std::string& equation, const std::vector<std::string>& lines,
-                                               int outputMode) {
+                                               int outputMode, bool breakComplexRoots) {
     std::string q = equation;
     if (q.empty())
         q = kEmptyEquationPattern;
@@ -142,7 +153,7 @@ std::string EquationSolverModel::EquationLatex(const std::string& equation, cons
     std::string latex = ToLatex(q);
     RemoveParentheses(latex);
     ReplaceAll(latex, "*=*", "=");
-    for (const std::string& line : lines) latex += "\\\\" + line;
+    for (const std::string& line : lines) latex += "\\\\" + DrawnLine(line, breakComplexRoots);
     ShowDecimalComma(latex, outputMode);
     return latex;
 }

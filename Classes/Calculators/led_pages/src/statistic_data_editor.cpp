@@ -453,11 +453,15 @@ void ZRStatisticDataViewController::loadView() {
     m_pLblNumber->setUserInteractionEnabled(true);
     root->addSubview(m_pLblNumber);
 
-    m_pLblSpace = std::make_shared<ui::Label>(ui::Rect(3, h - kPadHeight, 61, 46));
+    // Inside the key's plate as a worded face is, with paper on either side:
+    // a name of two words ("Neue Zeile") takes two lines, a longer word
+    // (German's "Leerzeichen") shrinks to the plate.
+    m_pLblSpace = std::make_shared<ui::Label>(ui::Rect(3, h - kPadHeight, 61, 46).insetBy(6, 3));
     m_pLblSpace->setAutoresizingMask(ui::kAutoresizingFlexibleTopMargin);
     m_pLblSpace->setTextAlignment(ui::TextAlignment::Center);
     m_pLblSpace->setFont(ui::Font::system(15));
-    // A longer name than "Enter" (German's "Leerzeichen") shrinks to the key.
+    m_pLblSpace->setNumberOfLines(2);
+    m_pLblSpace->setLineBreakMode(ui::LineBreakMode::WordWrap);
     m_pLblSpace->setAdjustsFontSizeToFitWidth(true);
     m_pLblSpace->setMinimumFontSize(9);
     m_pLblSpace->setTextColor(ui::Color::whiteColor());

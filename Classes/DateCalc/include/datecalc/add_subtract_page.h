@@ -68,10 +68,13 @@ private:
     void fitSegmentedControl();
     // The pad, brought up, while the page is the tab on screen; else null.
     ZRKeyboard* padForTyping();
+    // The page laid out for the pad up or down.
+    void layOutForPad(bool padUp);
     void selectDateOrTime(int mode, ui::Label& label);
     std::array<std::shared_ptr<ui::Label>, kAmountFieldCount> amounts_;
     std::shared_ptr<ui::SegmentedControl> pSegmentedControl;
     std::shared_ptr<ZRKeyboard> m_pKeyboard;
+    std::shared_ptr<ui::ImageView> m_pAmountsFrame, m_pAnswerPanel;
     bool isKeyboardHidden_ = true;
     bool resultOutOfRange_ = false;
     foundation::ObserverToken settingsObserver_;

@@ -63,6 +63,8 @@ private:
     std::vector<std::string> _arrDisplayCityTimeZone;
     // Each city key as a row shows it, its country in the app's language.
     std::map<std::string, std::string> shownNames_;
+    // Each city key's names in every installed language, one a line.
+    std::map<std::string, std::string> searchNames_;
     std::string shownName(const std::string& city) const;
     std::weak_ptr<UICtrlTableTimeZoneDelegate> delegate_;
     std::function<void()> onClose_;

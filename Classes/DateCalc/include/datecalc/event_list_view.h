@@ -54,6 +54,9 @@ public:
     // The names its controls are read by, in the language chosen now.
     void updateLanguage();
     void onRepeatTimer();
+    // The rows asked for again (of the mode in force), and the words an
+    // empty list shows instead.
+    void reloadRows();
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
@@ -84,8 +87,10 @@ private:
     void showAddButton(bool shown);
     void startTimer();
     void stopTimer();
+    void sayWhyEmpty();
 
     std::shared_ptr<ui::TableView> m_pTableView;
+    std::shared_ptr<ui::Label> m_pLblNoEvents;
     int m_iSelRow = -1;
     foundation::Array m_pArrEventCountUp, m_pArrEventCountDown;
     foundation::TimerId m_pTimer = 0;

@@ -14,6 +14,7 @@
 #include "foundation/notification_center.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/popover_controller.h"
 #include "ui/table_view.h"
 #include "ui/view_controller.h"
@@ -84,12 +85,16 @@ private:
     // clearing the row's left edge for the delete control.
     void fitClocksToEditing();
     void showSkinButton();
+    // The clocks asked for again, and the words an empty list shows instead.
+    void reloadClocks();
+    void sayWhyEmpty();
     ui::Rect pickerRect(Clock& clock, bool date);
     void askPicker(Clock& clock, bool date);
     static int newClockDesign();
 
     std::vector<std::shared_ptr<Clock>> m_pArrClock;
     std::shared_ptr<ui::TableView> m_pTableClock;
+    std::shared_ptr<ui::Label> m_pLblNoClocks;
     int m_iSelClock = -1;
     int m_iModeDateAndTimer = 0;
     std::shared_ptr<ui::Button> _btnEdit, _btnAdd, m_pBtnSkin;

@@ -66,6 +66,9 @@ public:
     // A typed "-" (or the desktop's minus sign) is the pad's sign key.
     bool takesTypedCode(ZRKeyboard* keyboard, int keyCode) override;
     std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) override;
+    // The clear key empties the box in focus only: where the language tells
+    // clearing one entry from clearing all (German's C and AC), it says so.
+    std::string faceWordForKey(ZRKeyboard* keyboard, int keyCode) override;
     // "D" delete, "C" clear, "." point, "-" sign, or a digit.
     virtual void typeKey(const std::string& key);
     // The pad's calculate key.

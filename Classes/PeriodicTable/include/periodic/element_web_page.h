@@ -65,6 +65,9 @@ public:
 private:
     void applySegmentStates();
     void showNotice(const std::string& text);
+    // What the page offers for this element in this copy: the sources to
+    // pick, and why a greyed one is greyed.
+    std::string openingNotice() const;
 
     std::optional<ElementDictionary> dictElementInfo_;
     std::shared_ptr<services::WebView> webDisplayURL_;

@@ -217,8 +217,9 @@ std::string UnitConverterView::noUnitsText() {
 }
 
 void UnitConverterView::showNoUnitsHint() {
-    // An empty list of units says how to fill it, in its place.
-    const bool empty = mode_ == kModeFavorites && tableDataArray_.empty() && !isAdd_;
+    // An empty list of units says how to fill it, in its place: also while
+    // it is edited, its last unit just deleted.
+    const bool empty = (mode_ == kModeFavorites || mode_ == kModeEdit) && tableDataArray_.empty() && !isAdd_;
     if (!empty) {
         if (noUnitsHint_) noUnitsHint_->setHidden(true);
         return;

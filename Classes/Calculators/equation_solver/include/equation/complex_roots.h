@@ -12,6 +12,7 @@
 
 #include <gmpxx.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,17 @@ struct ShownComplexRoot {
 // by ascending real part; none when every root is real.
 std::vector<ShownComplexRoot> NonRealRoots(const std::vector<mpq_class>& coefficients);
 
-// The line the solver shows for such a root: "((re)+(im)*i)".
+// Such a root as the calculator pages read it, "((re)+(im)*i)": the
+// result line's text, which a copy of the roots takes.
 std::string ComplexRootText(const ShownComplexRoot& root);
+// The root of a ComplexRootText; none for any other text.
+std::optional<ShownComplexRoot> ReadComplexRootText(const std::string& text);
+
+// The root as the picture draws it, as on paper: "-1-2i", "i", "0.5-i".
+// `broken` sets the imaginary part on a line of its own, indented, for a
+// root too wide for the page on one line.
+std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken);
+// Where a broken root's second line begins.
+inline constexpr const char* kComplexRootBreak = "\\\\\\qquad";
 
 }  // namespace equation

@@ -97,7 +97,7 @@ public:
     void showHelp(const char* key) override;
     // The words of a hint or refusal, their example filled in.
     static std::string helpText(const char* key);
-    void showEquation(const std::string& latex) override;
+    void showEquation(const std::string& latex, const std::string& narrower) override;
     void rowChanged(int row) override;
     void rowsChanged() override;
     void showResults(const std::vector<std::string>& latexLines) override;

@@ -39,8 +39,10 @@ public:
     // A key taken that changes nothing (a "+" before a coefficient): said
     // until the next key, holding nothing back.
     virtual void noteKey(const char* key) { showHelp(key); }
-    // The polynomial picture: the equation and the lines under it.
-    virtual void showEquation(const std::string& latex) { (void)latex; }
+    // The polynomial picture: the equation and the lines under it, and the
+    // same with each root off the real axis on two lines, for a page too
+    // narrow for the first (the same text when no root is off the axis).
+    virtual void showEquation(const std::string& latex, const std::string& narrower) { (void)latex, (void)narrower; }
     // The rows' pictures: one row changed, or the whole list.
     virtual void rowChanged(int row) { (void)row; }
     virtual void rowsChanged() {}
@@ -103,7 +105,7 @@ public:
     void updateSettingChanges(int previousMode);
 
     // ---- texts for the pictures ----
-    std::string equationLatex(const std::vector<std::string>& lines);
+    std::string equationLatex(const std::vector<std::string>& lines, bool breakComplexRoots = false);
     std::string rowLatex(int row);
     void showEquation(const std::vector<std::string>& lines = {});
 

@@ -18,6 +18,8 @@ class ZorvexCore;
 inline constexpr const char* kInvalidInputLine = "\\rightarrow\\text{Invalid Parameters!}";
 inline constexpr const char* kAllZeroLine = "\\rightarrow\\text{Invalid parameters!}";
 inline constexpr const char* kCannotSolveLine = "\\rightarrow\\text{Cannot be solved!}";
+// After "Row k" in the line of a system row whose coefficients are all zero.
+inline constexpr const char* kNoUnknownPhrase = "has no unknown!";
 // Shown when the equation is empty.
 inline constexpr const char* kEmptyEquationPattern = "aX^4+bX^3+cX^2+dX+e=0";
 
@@ -37,7 +39,7 @@ struct PolynomialSolution {
 struct SystemSolution {
     enum class Outcome {
         Solved,        // lines hold one "X_k=fraction=decimal" per unknown
-        Failed,        // lines hold one failure line
+        Failed,        // lines hold one failure line (which row, when a row has no unknown)
         NotSquare,     // the row count does not match the unknowns: an alert
     };
     Outcome outcome = Outcome::Failed;
@@ -73,12 +75,16 @@ public:
     // The polynomial as an equation ("2 -3 1" -> "(2)X^2-(3)X+(1)=0", blanks
     // removed; the parentheses go once it is LaTeX). Zero terms are left out.
     void toEquationString(std::string& text);
-    // A system row as an equation ("1 2 5" -> "X_1+(2)X_2=(5)").
+    // A system row as an equation ("1 2 5" -> "X_1+(2)X_2=(5)"; a row of one
+    // number is its right-hand side: "5" -> "0=(5)").
     void toFunctionString(std::string& text);
     // The equation picture's LaTeX: the polynomial (or its placeholder, or a
-    // failure line) and the result lines under it. Output modes 0 and 2 show
-    // the decimal point as a comma.
-    std::string EquationLatex(const std::string& equation, const std::vector<std::string>& lines, int outputMode);
+    // failure line) and the result lines under it, a root off the real axis
+    // as on paper ("X_1=-1-2i"; with breakComplexRoots its imaginary part on
+    // a line of its own). Output modes 0 and 2 show the decimal point as a
+    // comma.
+    std::string EquationLatex(const std::string& equation, const std::vector<std::string>& lines, int outputMode,
+                              bool breakComplexRoots = false);
     // A row picture's LaTeX ("\text{Empty}" for an empty row).
     std::string RowLatex(const std::string& row, int outputMode);
     // A result line's LaTeX.
