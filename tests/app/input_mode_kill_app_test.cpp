@@ -19,7 +19,6 @@
 #include "keyboard/led/led_view.h"
 #include "modules/module_controllers.h"
 #include "number_entry_fixture.h"
-#include "ui/table_view.h"
 
 using value_round_trip::NumberEntryAppTest;
 
