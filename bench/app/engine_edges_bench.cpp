@@ -18,6 +18,7 @@
 
 #include "checker_run.h"
 #include "engine_results_driver.h"
+#include "source_tree.h"
 
 namespace {
 
@@ -45,6 +46,6 @@ int main(int argc, char** argv) {
     gIntegrals = static_cast<int>(options.number("--integrals", gIntegrals));
     gSeed = options.number("--seed", gSeed);
     // The pages read their resources below the source tree, as under CTest.
-    setenv("ZORVEX_SOURCE_DIR", ZORVEX_SOURCE_ROOT, 0);
+    setenv("ZORVEX_SOURCE_DIR", testing_support::SourceRoot().c_str(), 0);
     return RUN_ALL_TESTS();
 }
