@@ -1,5 +1,6 @@
 #include "base_bits_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -173,7 +174,15 @@ std::string BaseBitsDriver::shown(const BaseKeysCase& c) {
         }
         host_.advance(0.02);
     }
-    return result(*led);
+    // After the memory keys, whether the toolbar's M shows, as the screen
+    // shows it.
+    const bool memoryKeys = std::any_of(c.keys.begin(), c.keys.end(), [](const std::string& k) {
+        return k == "MC" || k == "M+" || k == "M\u2212" || k == "MR";
+    });
+    const std::string shown = result(*led);
+    if (!memoryKeys) return shown;
+    host_.window().renderFrame();
+    return shown + (ShownLabelled(*led, "M") ? " [M]" : " [no M]");
 }
 
 std::string BaseBitsDriver::shown(const BaseBitsCase& c) {

@@ -14,10 +14,13 @@ arithmetic with two's-complement words (the word model of base_bits_check.py).
       the Backspace key, "[7]" the pad's key 7 tapped ("[.]" its point),
       COPY and PASTE Ctrl+C and Ctrl+V, any other word the pad's key with
       that label (AC, AND, OR, XOR, NAND, NOR, SHL, SHR, RTL, RTR, mod, NOT,
-      CPL; with 2nd where it sits on the second face). The operation keys
-      are taken from LABELS: a key of the model the pad does not show is an
-      error. A driver that sees a paste refused (the line empty, its result
-      saying why) ends the case there and reports "[paste refused: WORDS]".
+      CPL, MC, M+, M−, MR; with 2nd where it sits on the second face). The
+      operation and memory keys are taken from LABELS: a key of the model
+      the pad does not show is an error. A driver that sees a paste refused
+      (the line empty, its result saying why) ends the case there and
+      reports "[paste refused: WORDS]". After a case with a memory key the
+      driver adds " [M]" to what the result line shows when the toolbar's M
+      shows, " [no M]" when it is hidden.
 
   base_keys_check.py check
       reads lines "CASE<TAB>shown" (shown: the result line without its
@@ -47,7 +50,15 @@ refused and Backspace takes it back. COPY takes the result the line shows
 clears the line, and PASTE enters the copied number in the radix and word
 in force: a number the word cannot hold (above its all-ones pattern, below
 its most negative value -2**(WORD-1)) is refused; in decimal a negative
-number goes in as itself, in the other radixes as its pattern.
+number goes in as itself, in the other radixes as its pattern; the word's
+all-ones pattern and its most negative value are taken.
+
+The memory: MC empties it; M+ and M− work the line out as "=" does and add
+its result to the memory or take it away (M+ on an empty memory stores it),
+in decimal the number itself, in the other radixes its word's pattern; MR
+enters the memory's value as a number of the line. The toolbar's M shows
+exactly while the memory holds a value other than 0, whatever its digits
+(in HEX a value may start with the digit E, which is no exponent there).
 """
 import random
 import sys
@@ -66,12 +77,14 @@ BINARY = {"AND": ("and", 1), "OR": ("or", 1), "XOR": ("xor", 1), "NAND": ("nand"
           "SHL": ("shl", 3), "SHR": ("shr", 3), "RTL": ("rtl", 3), "RTR": ("rtr", 3), "mod": ("mod", 3)}
 TYPED = {"+": 2, "-": 2, "*": 4, "/": 4}
 UNARY = {"NOT": "not", "CPL": "cpl"}
+MEMORY = ("MC", "M+", "M\u2212", "MR")
 BRANCHES = tuple("key " + k for k in sorted(BINARY) + sorted(UNARY)) + tuple(
     "radix %d" % r for r in RADIXES) + tuple("word %d" % w for w in WORDS) + (
     "precedence", "shift or mod beside x or /", "brackets", "negative decimal", "negative result in a word", "division",
     "division by zero", "digit the radix lacks tapped", "digit the radix lacks typed", "mod beyond 32 bits",
     "radix switched", "word size switched", "point tapped", "point typed", "pasted", "pasted negative",
-    "pasted the word's most negative value", "paste refused")
+    "pasted the word's most negative value", "pasted the word's all-ones pattern", "paste refused",
+    "memory", "memory in HEX starting with E", "memory summed", "memory back to 0")
 LIMIT = 1 << 53  # values stay where a double holds every whole number
 
 
@@ -123,6 +136,7 @@ class Line:
         self.tokens = []
         self.digits = ""  # the number being typed
         self.copied = None  # what COPY took
+        self.memory = None  # what the memory holds (None: empty)
 
     def end_number(self):
         if self.digits:
@@ -149,6 +163,21 @@ class Line:
             return
         if k == "AC":
             self.tokens, self.digits = [], ""
+            return
+        if k == "MC":
+            self.memory = None
+            return
+        if k in ("M+", "M\u2212"):
+            v = whole(self.value())
+            shown = v if self.radix == 10 else v & ((1 << self.word) - 1)
+            if k == "M+" and self.memory is None:
+                self.memory = shown
+            else:
+                self.memory = (self.memory or 0) + (shown if k == "M+" else -shown)
+            return
+        if k == "MR":
+            self.end_number()
+            self.tokens.append(Fraction(self.memory or 0))
             return
         if k == "PASTE":
             v = self.copied
@@ -205,15 +234,21 @@ class Line:
 def expected(word, radix, keys):
     """(word, radix, value) the line shows after the keys, or value None for a
     message, "refused" for a refused paste."""
+    return expected_with_memory(word, radix, keys)[:3]
+
+
+def expected_with_memory(word, radix, keys):
+    """expected()'s (word, radix, value) and whether the toolbar's M shows."""
     line = Line(word, radix)
     try:
         for k in keys:
             line.key(k)
-        return line.word, line.radix, line.value()
+        value = line.value()
     except NoValue:
-        return line.word, line.radix, None
+        value = None
     except PasteRefused:
-        return line.word, line.radix, "refused"
+        value = "refused"
+    return line.word, line.radix, value, bool(line.memory)
 
 
 def typed_number(rng, word, radix, branches):
@@ -273,9 +308,11 @@ def paste_case(rng, n, word, radix):
     target_word = list(WORDS)[(n // 12) % len(WORDS)]
     target_radix = rng.choice(list(RADIXES))
     low, high = -(1 << (target_word - 1)), (1 << target_word) - 1
-    # Turn by turn, so that a sample of 36 pastes each word's most negative
-    # value and one past it.
-    v = [low, low - 1, low, -1, high, high + 1, low + 1, rng.randrange(low, high + 1)][(n // 12 + n // 36 * 3) % 8]
+    # Turn by turn (the words in threes, the values in eights: every word
+    # meets every value), so that a sample of five pastes each edge: the
+    # most negative value, one below it, the all-ones pattern of the
+    # widest word (FFFFFFFF) and one above it.
+    v = [low, low - 1, high, high + 1, -1, low + 1, high, rng.randrange(low, high + 1)][(n // 12) % 8]
     source_radix = 10 if v < 0 or rng.random() < 0.6 else radix
     if source_radix != 10:
         v &= (1 << word) - 1  # a pattern of the word typed as its digits
@@ -293,7 +330,44 @@ def paste_case(rng, n, word, radix):
         branches.add("pasted negative")
     if v == low and (source_radix == 10 or word == target_word):
         branches.add("pasted the word's most negative value")
+    if v == high and (source_radix == 10 or word == target_word):
+        branches.add("pasted the word's all-ones pattern")
     return keys, branches
+
+
+def memory_case(n, rng, word, radix):
+    """A value put into the memory (MC, the value, M+), perhaps a second one
+    added or taken away, the line cleared and MR worked out: the line shows
+    the memory's value, and the toolbar's M shows while it is not 0. Turn
+    by turn in another word and radix: in HEX the first value starts with
+    the digit E (typed in either case), once taken away again to 0."""
+    k = n // 12
+    mem_word = list(WORDS)[(k + 1) % len(WORDS)]
+    mem_radix, how = [(16, "alone"), (10, "sum"), (16, "back to 0"), (2, "difference"), (8, "sum")][k % 5]
+    branches = {"radix %d" % mem_radix, "word %d" % mem_word, "memory"}
+    keys = []
+    if mem_word != word:
+        keys.append(WORDS[mem_word])
+    if mem_radix != radix:
+        keys.append(RADIXES[mem_radix])
+    if mem_radix == 16:
+        # E and up to a word's width of further digits.
+        v = int("E" + "".join(rng.choice("0123456789ABCDEF") for _ in range(rng.randrange(mem_word // 4))), 16)
+        branches.add("memory in HEX starting with E")
+    else:
+        v = rng.randint(2, 100)
+    typed = lambda x: list(base_bits_check.typed(x, mem_radix, rng))
+    keys += ["MC"] + typed(v) + ["M+", "AC"]
+    if how == "sum":
+        keys += typed(rng.randint(1, 100)) + ["M+", "AC"]
+        branches.add("memory summed")
+    elif how == "difference":
+        keys += typed(rng.randint(1, v - 1)) + ["M\u2212", "AC"]
+        branches.add("memory summed")
+    elif how == "back to 0":
+        keys += typed(v) + ["M\u2212", "AC"]
+        branches.add("memory back to 0")
+    return keys + ["MR", "="], branches
 
 
 def point_case(rng, n, labels, word, radix):
@@ -370,7 +444,7 @@ def make_case(rng, labels, word, radix):
 
 
 def generate(seed, count, labels_file):
-    labels = checker_report.pad_labels(labels_file, list(BINARY) + list(UNARY))
+    labels = checker_report.pad_labels(labels_file, list(BINARY) + list(UNARY) + list(MEMORY))
     rng = random.Random(seed)
     cases = []
     for n in range(count):
@@ -382,6 +456,8 @@ def generate(seed, count, labels_file):
                 branches = {"radix %d" % radix, "word %d" % word, "key mod"}
             elif n % 12 == 2:
                 keys, branches = paste_case(rng, n, word, radix)
+            elif n % 12 == 6:
+                keys, branches = memory_case(n, rng, word, radix)
             elif n % 12 == 9:
                 keys, branches = point_case(rng, n, labels, word, radix)
             elif n % 12 in (8, 11):
@@ -420,9 +496,14 @@ def generate(seed, count, labels_file):
 def judge(head, keys, shown):
     word, radix = (int(x) for x in head.split())
     try:
-        w, r, value = expected(word, radix, keys.split())
+        w, r, value, memory_shown = expected_with_memory(word, radix, keys.split())
     except Unusable:
-        w, r, value = word, radix, "unusable"
+        w, r, value, memory_shown = word, radix, "unusable", False
+    if any(k in MEMORY for k in keys.split()):
+        mark = " [M]" if memory_shown else " [no M]"
+        if not shown.endswith(mark):
+            return False, ("the M shown" if memory_shown else "the M hidden")
+        shown = shown[: -len(mark)]
     if value == "refused":
         ok, want = shown.startswith("[paste refused"), "the paste refused"
     elif shown.startswith("[paste refused"):

@@ -17,7 +17,9 @@
 // letters) stand side by side as siblings, and renames change letter case
 // alone; every branch of the walk is counted, and a branch the fixed
 // sample never took fails the test. A removal's question names what it
-// deletes, and search hits whose names read alike show where they stand.
+// deletes (an empty category's counts no formula), a replace question the
+// item it deletes as that item is spelled, and search hits whose names read
+// alike show where they stand.
 //
 // A fixed seed and a few short walks run with the tests; the long run sets
 // ZORVEX_FORMULA_WALKS (walks) and ZORVEX_FORMULA_WALK_STEPS (steps a walk)
@@ -213,18 +215,23 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 // "Qe" and "qe", as an older version could leave them, are sibling
 // categories whose names differ only in letter case, each holding a "Qx
 // one"; "Äq" and "Qö" are German names, and "Äb" and "äb" German sibling
-// categories whose names differ only in letter case, each holding a "Qz". "Qb" stands in "Qa", in "Qc" and at
-// the top, so that a moved category meets a namesake and the replace question
-// counts what it holds; each "Qb" holds categories of its own ("Qd", "Qf"
-// inside it), so the count takes in the formulas of its sub-categories too.
+// categories whose names differ only in letter case, each holding a "Qz". "Qb" stands in "Qa" and at the
+// top and "qb" in "Qc", so that a moved category meets a namesake and the
+// replace question counts what it holds; each holds categories of its own
+// ("Qd", "Qf" inside it), so the count takes in the formulas of its
+// sub-categories too. A namesake spelled in other letter case ("qb", and
+// "qx two" in "Qc" beside "Qx two" elsewhere) is the one a replace
+// question names. "Qg" and "Qa"'s "Qh" hold nothing: their questions
+// count no formula.
 BookModel startingBook() {
     BookModel model;
     model.root.children = {
         category("Qa", {category("Qb", {theory("Qx one"), theory("Qz"), category("Qd", {theory("Qx two")})}),
-                        theory("Qx one"), theory("Qx two")}),
-        category("Qc", {theory("Qx two"), theory("\u00C4q"),
-                        category("Qb", {theory("Qz"), theory("Qx two"), category("Qd", {category("Qf", {theory("Qz")})})})}),
+                        theory("Qx one"), theory("Qx two"), category("Qh", {})}),
+        category("Qc", {theory("qx two"), theory("\u00C4q"),
+                        category("qb", {theory("Qz"), theory("Qx two"), category("Qd", {category("Qf", {theory("Qz")})})})}),
         category("Qe", {theory("Qx one")}),
+        category("Qg", {}),
         category("Qb", {theory("Qx two"), theory("Qz"), category("Qd", {theory("Qx one"), category("Qf", {theory("Qz")})})}),
         category("qe", {theory("Qx one"), theory("Q\u00F6")}),
         category("\u00C4b", {theory("Qz")}),
@@ -250,7 +257,8 @@ const char* const kBranches[] = {
     "rename",               "rename refused",        "move",                     "move: replace Yes",
     "move: replace No",     "remove a formula",      "remove a starred formula", "remove a category",
     "a German name",        "a namesake in a sibling spelled in other case",    "search",
-    "a star gone with a replaced namesake or category",
+    "a star gone with a replaced namesake or category", "remove an empty category",
+    "replace a namesake spelled in other case",
 };
 
 // ---------------------------------------------------------------- the walk
@@ -515,6 +523,7 @@ protected:
         const std::string asked = ui::ActionSheet::visibleSheet()->title();
         if (node->category) {
             const int count = BookModel::formulasIn(*node);
+            if (count == 0) took("remove an empty category");
             EXPECT_EQ(asked, "Removing the category \"" + path.back() + "\" deletes " +
                                  (count == 1 ? std::string("the 1 formula") : "the " + std::to_string(count) + " formulas") +
                                  " it holds. Remove it?")
@@ -672,6 +681,11 @@ protected:
             return;
         }
         ASSERT_NE(alert(), nullptr) << "no replace question";
+        // The question names the item that goes as it is spelled, which may
+        // differ from the moved one's in letter case.
+        EXPECT_NE(alert()->message().find("\"" + namesake->name + "\""), std::string::npos)
+            << alert()->message() << "\n" << log;
+        if (namesake->name != path.back()) took("replace a namesake spelled in other case");
         // A category's replace says how many formulas go with it, at any depth.
         if (isCategory) {
             const int count = BookModel::formulasIn(*namesake);
@@ -731,8 +745,14 @@ protected:
                 steps.push_back([&, path] { move(path); });
                 steps.push_back([&, path] { remove(path); });
             }
-            // A starred formula removed now and then: its star must go too.
-            if (model.find(path)->starred) steps.push_back([&, path] { remove(path); });
+            // An empty category removed now and then: its question counts
+            // no formula.
+            if (isCategory && BookModel::formulasIn(*model.find(path)) == 0)
+                steps.push_back([&, path] { remove(path); });
+            // A starred formula removed now and then, or a category that
+            // holds one: its star must go too.
+            if (model.find(path)->starred || (isCategory && BookModel::starsIn(*model.find(path)) > 0))
+                steps.push_back([&, path] { remove(path); });
             // A rename in letter case alone onto a namesake's name: refused.
             if (model.otherNamesake(path, otherCase(path.back()), isCategory))
                 steps.push_back([&, path] { edit(path, true); });
@@ -749,7 +769,7 @@ int fromEnvironment(const char* name, int otherwise) {
 TEST_F(FormulaListModelAppTest, RandomWalksActOnTheRowTappedAndKeepTheBookAsTheModelSays) {
     const int walks = fromEnvironment("ZORVEX_FORMULA_WALKS", 6);
     const int steps = fromEnvironment("ZORVEX_FORMULA_WALK_STEPS", 40);
-    const int seed = fromEnvironment("ZORVEX_FORMULA_WALK_SEED", 75);
+    const int seed = fromEnvironment("ZORVEX_FORMULA_WALK_SEED", 90);
     int taken = 0;
     for (int walk = 0; walk < walks; ++walk) {
         if (walk > 0) {

@@ -621,7 +621,9 @@ TEST_F(KeySequencesAppTest, StatisticsKeySequencesAgreeWithTheStatisticsOfTheDat
 // changed after a result and the line worked out again; the point's resting
 // key tapped or typed inside a number; a result copied and pasted after the
 // word or radix changed, each word's edges among the values (its most
-// negative value, one below it, its highest pattern and one above it); from
+// negative value, one below it, its highest pattern and one above it); the
+// memory keys (a value put in, another added or taken away, MR) with the
+// toolbar's M read, a HEX value starting with the digit E among them; from
 // base_keys_check.py with a fixed seed, checked by it against exact integer
 // arithmetic with two's-complement words.
 TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
@@ -629,10 +631,43 @@ TEST_F(KeySequencesAppTest, BaseConversionKeySequencesAgreeWithWordArithmetic) {
     foundation::TemporaryFolder folder("zorvex-key-sequences");
     std::vector<BaseKeysCase> cases;
     ASSERT_NO_FATAL_FAILURE(generateCases(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER),
-                                          "base", 48, folder, ParseBaseKeysCases, cases));
+                                          "base", 56, folder, ParseBaseKeysCases, cases));
     ZRBaseConversionController* page = pager().baseConversionController();
     ASSERT_NE(page, nullptr);
     BaseBitsDriver driver(*host, *page);
     expectCasesAgree<BaseKeysCase>(testing_support::SourcePath(ZORVEX_BASE_KEYS_CHECKER), folder,
                                    cases, [&](const BaseKeysCase& c) { return driver.shown(c); });
+}
+
+// A file of an earlier version keeps the pending sum beside the number
+// without the key state later versions keep: a start from it goes on with
+// the sum all the same. By hand: 45.5 + 1, then "=" is 46.5; 2 x (3 + 4,
+// then "=" is 14.
+TEST_F(KeySequencesAppTest, AnEarlierVersionsPendingSumIsKept) {
+    for (const char* typed : {"45.5+1", "2*(3+4"}) {
+        SCOPED_TRACE(typed);
+        startOverInAnEmptyHome();
+        startIn(1);
+        open(kModuleBasic);  // standard input
+        host->pressKey(ui::Key::Escape);
+        typeKeys(typed);
+        host->advance(1.0);
+        host->enterBackground();
+        host->advance(0.2);
+        TearDown();
+        foundation::finishBackgroundSaves();
+        SetUp();
+        // The settings as the earlier version left them: the number and the
+        // pending sum, no key state.
+        LoadSettings();
+        ASSERT_TRUE(SettingsDictionary->contains("Setting_LEDStandardChainBasic"));
+        ASSERT_TRUE(SettingsDictionary->contains("Setting_LEDStandardKeysBasic"));
+        SettingsDictionary->remove("Setting_LEDStandardKeysBasic");
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        launch();
+        open(kModuleBasic);
+        typeKeys("\n");
+        EXPECT_EQ(standardNumber(), std::string(typed) == "45.5+1" ? "46.5" : "14");
+    }
 }

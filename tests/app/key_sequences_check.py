@@ -176,7 +176,10 @@ BRANCHES = {
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
-            "(−)", "(−) where a number is awaited", "π", "π or MR over the number shown", "memory keys",
+            "(−)", "(−) where a number is awaited", "π", "π over the number shown", "MR over the number shown",
+            "π over a number typed in a calculation",
+            "π over a function's value in a calculation", "MR over a function's value in a calculation",
+            "π over a closed bracket in a calculation", "MR over a closed bracket in a calculation", "memory keys",
             "operator after a result", "refused one-operand key", "operator replaced", "mode switch in the middle",
             "mod", "mod by zero", "constant", "percent of a sum", "percent", "= repeated after a power",
             "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
@@ -1176,6 +1179,23 @@ def wanted_functions(pad, wanted, rng, chance):
     return keys
 
 
+def operator_pending(keys, end):
+    """Whether an operator typed since the last "=" before `end` waits for
+    its operand there."""
+    start = max((i for i, k in enumerate(keys[:end]) if k == "="), default=-1) + 1
+    return any(k in PRIORITY for k in keys[start:end])
+
+
+def opening_bracket(keys):
+    """The place of the "(" that the last key, a ")", closes."""
+    depth = 0
+    for i in range(len(keys) - 1, -1, -1):
+        depth += {")": 1, "(": -1}.get(keys[i], 0)
+        if depth == 0:
+            return i
+    return 0
+
+
 def standard_case(rng, pad, wanted):
     """A run of operands and operators with the keys around them, and its
     branches. `pad` holds the keys of the page's pad; `wanted` the keys of
@@ -1308,10 +1328,20 @@ def standard_case(rng, pad, wanted):
                     if rng.random() < 0.4:
                         keys += typed_number(rng, rng.random() < 0.3)
                         branches.add("digit after M+ or M−")
-                if rng.random() < 0.06 and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
+                # Over a function's value inside a calculation more often:
+                # the value's place is the operand's there.
+                value_key_odds = 0.3 if keys[-1] in unaries and operator_pending(keys, len(keys)) else 0.06
+                if rng.random() < value_key_odds and (has_pi or memory_used) and keys[-1] not in ("π", "MR"):
                     # A value key over a number typed or a one-operand key's value.
-                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
-                    branches.add("π or MR over the number shown")
+                    # Inside a calculation, π where the pad has it: it takes
+                    # that number's place as the operand.
+                    inside = operator_pending(keys, len(keys))
+                    over = (" over a number typed in a calculation" if inside and keys[-1].isdigit() and has_pi
+                            else " over a function's value in a calculation" if inside and keys[-1] in unaries
+                            else " over the number shown")
+                    key = "π" if has_pi and (inside or not memory_used or rng.random() < 0.5) else "MR"
+                    keys.append(key)
+                    branches.add(key + over)
                 expect_operand = False
                 continue
             steps -= 1
@@ -1325,9 +1355,13 @@ def standard_case(rng, pad, wanted):
                         keys.append("DEL")
                     keys += typed_number(rng, False)
                     branches.add("number after a closed bracket")
-                elif rng.random() < 0.15 and (has_pi or memory_used):
-                    keys.append("π" if has_pi and (not memory_used or rng.random() < 0.5) else "MR")
-                    branches.add("π or MR over the number shown")
+                else:
+                    inside = operator_pending(keys, opening_bracket(keys))
+                    if rng.random() < (0.5 if inside else 0.15) and (has_pi or memory_used):
+                        key = "π" if has_pi and (inside or not memory_used or rng.random() < 0.5) else "MR"
+                        keys.append(key)
+                        branches.add(key + (" over a closed bracket in a calculation" if inside
+                                            else " over the number shown"))
                 continue
             if steps <= 0:
                 break

@@ -432,3 +432,59 @@ TEST_F(RefusedKeysAppTest, ATypedZeroOutlivesAModeSwitchAndARestart) {
         quitApp();
     }
 }
+
+// A file of an earlier version keeps a number typed above a full RPN stack
+// as its line and a mark, without the key state later versions keep beside
+// them: the start shows the line above the full stack, still being typed, so
+// "+" finds no room for it and a 7 typed then makes it 57 (as in the cases
+// above, by hand).
+TEST_F(RefusedKeysAppTest, AnEarlierVersionsLineAboveAFullStackIsStillBeingTyped) {
+    for (const int module : {kModuleScientific, kModuleBasic}) {
+        SCOPED_TRACE(module == kModuleBasic ? "basic" : "scientific");
+        emptyHome();
+        writeAllModulesOn();
+        keepRpnStackBeforeLaunch(module, 1024);
+        if (HasFatalFailure()) return;
+        const std::string suffix = module == kModuleBasic ? "Basic" : "";
+        LoadSettings();
+        SettingsDictionary->set(module == kModuleBasic ? kSetting_InputModeBasic : kSetting_InputMode, 2);
+        SettingsDictionary->set("Setting_LEDRPNInputNumbers" + suffix, std::string("5"));
+        SettingsDictionary->set("Setting_LEDRPNInputAboveStack" + suffix, true);
+        ASSERT_FALSE(SettingsDictionary->contains("Setting_LEDRPNKeys" + suffix));
+        ASSERT_TRUE(SaveSettings());
+        ResetSettingsForTesting();
+        launch();
+        showModule(module);
+        EXPECT_EQ(shownMode(module), "RPN");
+        EXPECT_EQ(shownValue(module), fullStackUnder("5"));
+        runSteps({"type +", "type 7"});
+        EXPECT_EQ(shownValue(module), fullStackUnder("57"));
+        quitApp();
+    }
+}
+
+// The same line typed above a full stack, ENTER refused, and the process
+// ended by a kill: the next start finds what the write after each key left
+// and shows the line above the full stack, still being typed.
+TEST_F(RefusedKeysAppTest, ALineAboveAFullStackOutlivesAKill) {
+    for (const int module : {kModuleScientific, kModuleBasic}) {
+        SCOPED_TRACE(module == kModuleBasic ? "basic" : "scientific");
+        emptyHome();
+        writeAllModulesOn();
+        keepRpnStackBeforeLaunch(module, 1024);
+        if (HasFatalFailure()) return;
+        launch();
+        showModule(module);
+        chooseMode(shownMode(module), "RPN");
+        runSteps({"type 5", "key Return"});
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(shownValue(module), fullStackUnder("5"));
+        killApp();
+        launch();
+        showModule(module);
+        EXPECT_EQ(shownValue(module), fullStackUnder("5"));
+        runSteps({"type +", "type 7"});
+        EXPECT_EQ(shownValue(module), fullStackUnder("57"));
+        quitApp();
+    }
+}

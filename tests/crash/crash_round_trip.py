@@ -64,6 +64,16 @@ JOURNEYS = [
     ("date new event", DATE,
      ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Add", "wait 1", "press Event", "type Party", "press Date", "wait 0.5", "press 2021", "wait 1", "press Done", "wait 1.5",
       "tap 160 150", "wait 1.5"], True),
+    # A second event a year after the first, added once the counter has
+    # shown the first (a tap turns to the counter and one back): the
+    # counter's choice stays, so it writes nothing, and only the list's own
+    # write keeps the second. The list shows it before the kill and after
+    # the start.
+    ("date event after the first", DATE,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5", "press Add", "wait 1", "press Event", "type Party", "press Date", "wait 0.5", "press 2021", "wait 1", "press Done", "wait 1.5",
+      "tap 160 150", "wait 1.5", "tap 160 150", "wait 1.5",
+      "press Add", "wait 1", "press Event", "type Picnic", "press Date", "wait 0.5", "press 2022", "wait 1", "press Done", "wait 1.5"], True,
+     ["press Events", "wait 0.5", "tap 160 150", "wait 1.5"]),
     # The list of clocks shows two; the new third is scrolled into sight.
     ("date world clock city", DATE,
      ["press Clocks", "wait 1", "press Add", "wait 1", "press Angola - Luanda", "wait 1.5",

@@ -26,6 +26,9 @@ it shows holds a row elsewhere: the turns of the list before a press of
 it are tried a few more or fewer (TURNS). Whether a journey can be taken
 twice is tried in English.
 
+Both starts' homes hold world clocks whose cities read otherwise in German
+(WORLD_CLOCKS below), so a city left in the old language shows.
+
 Masked, because they run on between the two starts and are no words: the
 running clocks, named in RUNNING below. Nothing else is masked.
 
@@ -194,6 +197,22 @@ def write_settings(home, settings):
         plistlib.dump(settings, f)
 
 
+# The world clock's cities, as a user who added them has them: the first
+# ones read otherwise in German (Wien, Moskau, Tokio), so that a clock that
+# keeps its city in the old language shows; the first start's own two read
+# alike in both.
+WORLD_CLOCKS = ["Austria - Vienna", "Russia - Moscow - Moscow", "Japan - Tokyo", "Vietnam - Hanoi",
+                "U.S.A. - District of Columbia - Washington DC"]
+
+
+def write_start(home, settings):
+    """A fresh home with these settings and the world clock's cities."""
+    write_home(home)
+    write_settings(home, settings)
+    with open(os.path.join(home, "Library", "AppData", "worldClock.plist"), "wb") as f:
+        plistlib.dump(WORLD_CLOCKS, f)
+
+
 def module_page(steps):
     """The journey's steps that open its module's page from the menu: up to
     the first press after the menu's."""
@@ -207,8 +226,7 @@ def dump_after(program, lines, folder, name, settings):
     """The masked dump at the end of `lines` on a fresh home, or None when the
     run failed."""
     home = os.path.join(folder, name)
-    write_home(home)
-    write_settings(home, settings)
+    write_start(home, settings)
     dump = os.path.join(folder, name + ".txt")
     script = os.path.join(folder, name + ".zs")
     with open(script, "w", encoding="utf-8") as f:
@@ -268,8 +286,7 @@ def run_journey(program, journey, switch, names, again=True):
                 home = os.path.join(folder, how)
                 if os.path.exists(home):
                     shutil.rmtree(home)
-                write_home(home)
-                write_settings(home, settings)
+                write_start(home, settings)
                 script = os.path.join(folder, how + ".zs")
                 with open(script, "w", encoding="utf-8") as f:
                     f.write("\n".join(lines + ["wait 0.5", "layout", f"dump {dumps[how]}"]) + "\n")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "audio/backend.h"
 #include "foundation/property_list.h"
@@ -24,14 +25,18 @@ protected:
 };
 
 TEST_F(AudioFXTest, TheBundleHasTenDistinctClicksAndAnErrorTone) {
-    std::set<std::vector<std::uint8_t>> contents;
+    // Each file's bytes as a string: told apart as a set of byte vectors
+    // would, and an optimised gcc 12 build reads no overrun into their
+    // comparison.
+    std::set<std::string> contents;
     for (int n = 1; n <= 10; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "Sound %02d.wav", n);
         ASSERT_TRUE(looksLikeSoundFile(sound(name))) << name;
         auto effect = AudioFX::initWithPath(sound(name));
         EXPECT_TRUE(effect) << name;
-        contents.insert(foundation::readFileBytes(sound(name)).value_or(foundation::Data()));
+        const foundation::Data bytes = foundation::readFileBytes(sound(name)).value_or(foundation::Data());
+        contents.insert(std::string(bytes.begin(), bytes.end()));
     }
     EXPECT_EQ(contents.size(), 10u);
     EXPECT_TRUE(looksLikeSoundFile(errorTone()));

@@ -257,7 +257,7 @@ bool UILEDView::finishStandardExponent() {
     // The mantissa is still the engine's number being typed: the whole
     // number takes its place rather than going on top of it, where it
     // would be the operand of what is pending (2 + 3e2 is 302).
-    calcCore_->RunStandardCommand("Pop", 148);
+    calcCore_->RunStandardCommand("Pop", 148);  // the mantissa goes
     addNumbersToStack(standardMantissa_ + "E" + exponent, 0);
     // It was typed, not entered whole: a digit after the key that ended it
     // (after x² or 1/x) takes its place as after any number typed.

@@ -138,7 +138,10 @@ std::string isoText(double secondsSince1970) {
         --days;
     }
     const Civil c = civilFromDays(days);
-    char text[32];
+    // The clamp above keeps the text to its 20 characters; the buffer has
+    // room for any value of the fields' types all the same, so no text is
+    // ever cut short, whatever the compiler can prove of their ranges.
+    char text[64];
     std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
                   static_cast<long long>(c.year), c.month, c.day, static_cast<long long>(rest / 3600),
                   static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
