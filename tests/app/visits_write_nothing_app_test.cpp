@@ -10,7 +10,9 @@
 #include "datecalc/event_model.h"
 #include "foundation/background_saves.h"
 #include "foundation/property_list.h"
+#include "foundation/user_defaults.h"
 #include "home_files.h"
+#include "screens/formula_controller.h"
 #include "services/local_notification_center.h"
 #include "shell/module_catalogue.h"
 
@@ -92,4 +94,32 @@ TEST_F(VisitsWriteNothingAppTest, AStartOnTheDatePageWritesNothing) {
         quitApp();
         EXPECT_EQ(home_files::changed(before, filesNow()), "");
     }
+}
+
+// Mended: a start after the formula page was left on its calculate tab
+// wrote Library/Preferences/zorvex.plist: the calculate tab is never shown
+// again by a start (it would show an empty page), and the start wrote the
+// formulas tab it shows over the stored one. A start reads the stored tab
+// and writes nothing; a tab the user then chooses is written.
+TEST_F(VisitsWriteNothingAppTest, AStartAfterTheCalculateTabWritesNothing) {
+    launchOnlyOn(kModuleFormula);
+    openFormulaFoundBy("Ohm");
+    host->finishAnimations();
+    quitApp();
+    const home_files::HomeFiles before = filesNow();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        TearDown();
+        SetUp();
+        launch();  // on the page the last start left
+        showModule(kModuleFormula);
+        ASSERT_EQ(pager().formulaController()->mode(), kFormulaTabFormulas);
+        quitApp();
+        EXPECT_EQ(home_files::changed(before, filesNow()), "");
+    }
+    launch();
+    showModule(kModuleFormula);
+    ASSERT_TRUE(tapLabelled("Fav"));
+    quitApp();
+    EXPECT_EQ(foundation::UserDefaults::standard().string(kFormulaLastTabKey), "favorites");
 }
