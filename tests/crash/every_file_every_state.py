@@ -415,12 +415,22 @@ def ways_back(journey):
 
 # Steps that take what a screen holds (a commit) rather than open one.
 COMMITS = ("Done", "OK", "Save", "Choose", "Calculate", "Add to favourites")
+# Screens whose opening press is a choice the program keeps by design, and
+# why: opening them writes what the journey up to the press does not (their
+# ways back are checked all the same).
+OPENINGS_THAT_CHOOSE = {
+    "Unit converter/Currency": "the press chooses the category: the converter keeps the category chosen last and "
+                               "that it shows the converter, and a start shows it again (the page the user left)",
+}
 
 
 def parent_steps(journey):
     """The journey up to the step that opened its screen, when that step is
     a press that opens (not a commit, a typed key or a tap by place, which
-    may change something themselves); else None."""
+    may change something themselves, nor a choice, OPENINGS_THAT_CHOOSE);
+    else None."""
+    if journey.name in OPENINGS_THAT_CHOOSE:
+        return None
     steps = list(journey.steps)
     while steps and steps[-1].startswith("wait"):
         steps.pop()
