@@ -31,7 +31,8 @@ aside).
   opened the screen only opens, the journey up to it and a quit write all
   the journey writes, and a fresh start shows the same after either. Each
   page a start shows is then started again: nothing at all is written
-  (bytes and time stamps).
+  (bytes and time stamps); a page whose journey cannot be taken on such a
+  home is a finding too (it would check nothing).
 
 usage: every_file_every_state.py ZORVEX SCREEN-TOUR [--files] [--visits] [--all] [--journey NAME]...
                                  [--file NAME]... [--sample N] [--cases N] [--seed S] [--jobs N] [--keep DIR]
@@ -620,9 +621,11 @@ def main():
                 os.makedirs(folder)
                 return start_case(program, journey, home, folder)
 
+            # A page's journey goes by the menu from any start, so it is
+            # taken on either home: one that is not checked nothing.
             for (journey, (kind, _)), problem in zip(pages, pool.map(start, enumerate(pages))):
                 print(f"a start on {journey.name}, on {kind}: {problem or 'nothing written'}", flush=True)
-                if problem and not problem.startswith("not taken"):
+                if problem:
                     finding(f"starts: a start on {journey.name}, on {kind}: {problem}")
             counts["visits"] = left
             counts["starts"] = len(pages)
