@@ -200,7 +200,9 @@ void ZRFormulaController::enableFormulaModule() {
     else if (stored == "formulas" || stored == "calculate")
         mode_ = kFormulaTabFormulas;
     initBarButton();
-    updateCurrentMode();
+    // A start writes nothing: the stored text (a calculate tab, read as the
+    // formulas) gives the same tab at every start.
+    updateCurrentMode(false);
     updateButtonState();
 }
 
@@ -263,11 +265,11 @@ void ZRFormulaController::showTab(ui::ViewController* controller) {
     view()->bringSubviewToFront(tabView.get());
 }
 
-void ZRFormulaController::updateCurrentMode() {
+void ZRFormulaController::updateCurrentMode(bool remember) {
     if (mode_ < kFormulaTabFormulas || mode_ > kFormulaTabCalculate || !isViewLoaded()) return;
     // Written only when it changes: every opened formula passes through here.
     foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
-    if (defaults.string(kFormulaLastTabKey) != kTabTexts[mode_]) {
+    if (remember && defaults.string(kFormulaLastTabKey) != kTabTexts[mode_]) {
         defaults.set(kFormulaLastTabKey, std::string(kTabTexts[mode_]));
         defaults.synchronize();
     }

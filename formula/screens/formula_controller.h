@@ -246,7 +246,8 @@ private:
     // formula_controller.cpp
     void enableFormulaModule();
     void initBarButton();
-    void updateCurrentMode();
+    // Shows the tab of mode_; `remember`: the tab the user chose is stored.
+    void updateCurrentMode(bool remember = true);
     void initImages();
     void refreshKeyboard();
     void showCalculableContentView() override;

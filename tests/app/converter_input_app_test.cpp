@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "foundation/background_saves.h"
+#include "home_files.h"
 #include "key_lines.h"
 #include "note_checks.h"
 #include "keyboard/key_codes.h"
@@ -240,6 +242,40 @@ TEST_F(ConverterInputAppTest, EscapeAfterAnErrorClearsItAndTheConverterStays) {
     press(ui::Key::Escape);
     EXPECT_TRUE(converterInFront());
     EXPECT_EQ(rowValue("km"), "0");
+    press(ui::Key::Escape);
+    EXPECT_FALSE(converterInFront());
+}
+
+// Mended: Escape while the converter's units were being edited (its Edit
+// pressed) left the converter for the list of categories, two steps at
+// once, and the preferences were written with the list in front. Escape
+// ends the editing as its Done does: the converter stays in front, its
+// units no longer editable, and nothing is written; the next Escape goes
+// back to the categories.
+TEST_F(ConverterInputAppTest, EscapeWhileTheUnitsAreEditedEndsTheEditingAndWritesNothing) {
+    lengthUser();
+    start();
+    openCategory("Length");
+    quitApp();
+    launch();
+    settle();
+    ASSERT_TRUE(converterInFront());
+    foundation::finishBackgroundSaves();
+    const home_files::HomeFiles before = home_files::of(home.path());
+    ASSERT_TRUE(tapLabelled("Edit")) << dumpText();
+    host->finishAnimations();
+    ASSERT_TRUE(page().converterView()->tableView()->isEditing());
+    press(ui::Key::Escape);
+    host->finishAnimations();
+    EXPECT_TRUE(converterInFront()) << "Escape left the converter";
+    EXPECT_FALSE(page().converterView()->tableView()->isEditing()) << "Escape left the units editable";
+    EXPECT_NE(viewLabelled("Edit"), nullptr) << "the Edit button does not show again";
+    quitApp();
+    foundation::finishBackgroundSaves();
+    EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "");
+    launch();
+    settle();
+    EXPECT_TRUE(converterInFront());
     press(ui::Key::Escape);
     EXPECT_FALSE(converterInFront());
 }

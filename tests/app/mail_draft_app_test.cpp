@@ -4,6 +4,7 @@
 // Draft keeps it. A sheet nobody typed into leaves no draft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,8 +12,10 @@
 
 #include "app/main_view_controller.h"
 #include "app_test_support.h"
+#include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "foundation/user_file.h"
+#include "home_files.h"
 #include "services/mail_compose_view_controller.h"
 #include "shell/mail_composer.h"
 #include "shell/server_config.h"
@@ -363,6 +366,94 @@ TEST_F(MailDraftAppTest, AFeedbackMailTypedBeforeALanguageChangeComesBackAfterIt
         TearDown();
         SetUp();
     }
+}
+
+// Mended: a kept draft put back into its form was written again at every
+// close of the window, as a new file in Documents/Drafts and a new note,
+// though nothing in it changed: each visit left one more copy. The form
+// that shows a kept text (kept at a close or as it was typed before a
+// kill) and is left by Cancel, Escape or Alt+Left, the window then closed,
+// writes nothing; the text comes back the next time as it did.
+TEST_F(MailDraftAppTest, AKeptDraftShownAndLeftWritesNothing) {
+    const char* const ways[] = {"press Cancel", "key Escape", "key Alt+Left"};
+    for (const bool killed : {false, true}) {
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(killed ? "kept before a kill" : "kept at a close") + ", left by " + way);
+            MailComposeSheetService* service = startAndOpen({"menu Feedback"});
+            ASSERT_NE(service, nullptr);
+            const std::string filled = service->sheet()->message().subject;
+            typeIntoSubject(*service, " kept");
+            end(killed);
+            // A start and a quit write what the kill kept from the disk
+            // (the settings a quit keeps): the visit's own writes stay to see.
+            launchWithMailItems();
+            end(false);
+
+            launchWithMailItems();
+            foundation::finishBackgroundSaves();
+            const home_files::HomeFiles before = home_files::of(home.path());
+            service = openSheetBy({"menu Feedback"});
+            ASSERT_NE(service, nullptr);
+            EXPECT_EQ(service->sheet()->message().subject, filled + " kept");
+            runScriptLines({way});
+            host->finishAnimations();
+            host->advance(0.5);
+            end(false);
+            foundation::finishBackgroundSaves();
+            EXPECT_EQ(home_files::changed(before, home_files::of(home.path())), "");
+
+            launchWithMailItems();
+            service = openSheetBy({"menu Feedback"});
+            ASSERT_NE(service, nullptr);
+            EXPECT_EQ(service->sheet()->message().subject, filled + " kept") << "the kept text is lost";
+            end(false);
+            startOverInAnEmptyHome();
+        }
+    }
+}
+
+// A draft goes through the one user-file writer, by Save Draft as by a
+// close of the window; where it cannot be written (Documents/Drafts is a
+// file), the user hears of it once: the form's own failure alert, and no
+// second one of the writer's besides.
+TEST_F(MailDraftAppTest, ADraftGoesThroughTheUserFilesWriterAndItsFailureIsToldOnce) {
+    const auto written = [](const std::filesystem::path& file) {
+        const std::vector<std::string> given = foundation::userFilesWrittenSoFar();
+        return std::find(given.begin(), given.end(), file.string()) != given.end();
+    };
+    MailComposeSheetService* service = startAndOpen({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    typeIntoSubject(*service, " saved");
+    service->sheet()->cancel();
+    ASSERT_TRUE(tapLabelled("Save Draft")) << dumpText();
+    host->finishAnimations();
+    ASSERT_EQ(drafts().size(), 1u);
+    const std::filesystem::path saved = std::filesystem::directory_iterator(services::MailComposeViewController::draftsFolder())->path();
+    EXPECT_TRUE(written(saved)) << saved << " was written round the user files' writer";
+
+    service = openSheetBy({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    typeIntoSubject(*service, " at a close");
+    quitApp();
+    setMailSheetService(nullptr);
+    ASSERT_EQ(drafts().size(), 2u);
+    for (const auto& entry : std::filesystem::directory_iterator(services::MailComposeViewController::draftsFolder()))
+        EXPECT_TRUE(written(entry.path())) << entry.path() << " was written round the user files' writer";
+
+    startOverInAnEmptyHome();
+    const std::filesystem::path folder = services::MailComposeViewController::draftsFolder();
+    ASSERT_TRUE(foundation::createDirectories(folder.parent_path()));
+    ASSERT_TRUE(foundation::writeFileAtomically(folder, "a file"));
+    service = startAndOpen({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    typeIntoSubject(*service, " not saved");
+    alerts->clear();
+    service->sheet()->cancel();
+    ASSERT_TRUE(tapLabelled("Save Draft")) << dumpText();
+    host->finishAnimations();
+    host->advance(0.5);
+    ASSERT_EQ(alerts->shown().size(), 1u) << "the failure is told " << alerts->shown().size() << " times";
+    EXPECT_EQ(alerts->shown().front().message, QMMailComposer::kFailedMessage);
 }
 
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {

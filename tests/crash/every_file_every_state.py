@@ -31,7 +31,8 @@ aside).
   opened the screen only opens, the journey up to it and a quit write all
   the journey writes, and a fresh start shows the same after either. Each
   page a start shows is then started again: nothing at all is written
-  (bytes and time stamps).
+  (bytes and time stamps); a page whose journey cannot be taken on such a
+  home is a finding too (it would check nothing).
 
 usage: every_file_every_state.py ZORVEX SCREEN-TOUR [--files] [--visits] [--all] [--journey NAME]...
                                  [--file NAME]... [--sample N] [--cases N] [--seed S] [--jobs N] [--keep DIR]
@@ -415,12 +416,22 @@ def ways_back(journey):
 
 # Steps that take what a screen holds (a commit) rather than open one.
 COMMITS = ("Done", "OK", "Save", "Choose", "Calculate", "Add to favourites")
+# Screens whose opening press is a choice the program keeps by design, and
+# why: opening them writes what the journey up to the press does not (their
+# ways back are checked all the same).
+OPENINGS_THAT_CHOOSE = {
+    "Unit converter/Currency": "the press chooses the category: the converter keeps the category chosen last and "
+                               "that it shows the converter, and a start shows it again (the page the user left)",
+}
 
 
 def parent_steps(journey):
     """The journey up to the step that opened its screen, when that step is
     a press that opens (not a commit, a typed key or a tap by place, which
-    may change something themselves); else None."""
+    may change something themselves, nor a choice, OPENINGS_THAT_CHOOSE);
+    else None."""
+    if journey.name in OPENINGS_THAT_CHOOSE:
+        return None
     steps = list(journey.steps)
     while steps and steps[-1].startswith("wait"):
         steps.pop()
@@ -610,9 +621,11 @@ def main():
                 os.makedirs(folder)
                 return start_case(program, journey, home, folder)
 
+            # A page's journey goes by the menu from any start, so it is
+            # taken on either home: one that is not checked nothing.
             for (journey, (kind, _)), problem in zip(pages, pool.map(start, enumerate(pages))):
                 print(f"a start on {journey.name}, on {kind}: {problem or 'nothing written'}", flush=True)
-                if problem and not problem.startswith("not taken"):
+                if problem:
                     finding(f"starts: a start on {journey.name}, on {kind}: {problem}")
             counts["visits"] = left
             counts["starts"] = len(pages)

@@ -63,7 +63,7 @@ using FormulaModule = FormulaScreenTest;
 TEST_F(FormulaModule, AFirstStartShowsTheFormulasTabWithAllChosen) {
     auto& m = showModule();
     EXPECT_EQ(m.mode(), kFormulaTabFormulas);
-    EXPECT_EQ(storedTab(), "formulas");
+    EXPECT_EQ(storedTab(), "") << "a start that changes nothing writes nothing";
     ASSERT_NE(m.formulaViewController(), nullptr);
     EXPECT_EQ(m.formulaViewController()->view()->superview(), m.view().get());
     EXPECT_EQ(m.tabButton(kFormulaTabFormulas)->titleColorForState(ui::kControlStateNormal), kSelectedTitle);
@@ -91,8 +91,8 @@ TEST_F(FormulaModule, TheStoredTabIsRestoredExceptTheCalculateTab) {
         relaunch();
         auto& m = showModule();
         EXPECT_EQ(m.mode(), c.mode) << c.stored;
-        // The first tab shown rewrites the stored text at once.
-        EXPECT_EQ(storedTab(), c.mode == kFormulaTabFormulas ? "formulas" : c.stored) << c.stored;
+        // A start leaves the stored text as it is: it gives the same tab again.
+        EXPECT_EQ(storedTab(), c.stored) << c.stored;
     }
 }
 

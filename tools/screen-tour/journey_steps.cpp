@@ -131,7 +131,10 @@ bool pressKey(TourApp& app, ui::Key key) {
 std::string menuName(int item) { return getTextandImage(item).getString(MenuNameKey); }
 
 bool page(TourApp& app, int module) {
-    if (CurrentModuleId == module && !app.pager().modalViewController()) return true;
+    // The page a start shows is taken as it is, but not by a journey's first
+    // step: that goes by the menu, so that the recorded journey finds its
+    // page whichever page a start shows (a home that was used elsewhere).
+    if (CurrentModuleId == module && !app.pager().modalViewController() && !app.steps().empty()) return true;
     return menuItem(app, module) && CurrentModuleId == module;
 }
 

@@ -40,7 +40,8 @@ bool swipeLeft(TourApp& app);
 // A desktop key (Return, Escape, ...).
 bool pressKey(TourApp& app, ui::Key key);
 
-// The module's page, as a swipe to it leaves it.
+// The module's page, as a swipe to it leaves it (a journey's first step
+// goes by the menu, even to the page on show).
 bool page(TourApp& app, int module);
 // The module's page with its quick help over it.
 bool quickHelp(TourApp& app, int module);

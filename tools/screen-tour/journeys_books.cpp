@@ -13,6 +13,8 @@
 #include "periodic/element_web_page.h"
 #include "periodic/table_grid.h"
 #include "screens/formula_view_controller.h"
+#include "screens/parameter_data_list.h"
+#include "ui/popover_controller.h"
 #include "shell/module_catalogue.h"
 #include "editors/form_pages.h"
 #include "editors/new_formula_view_controller.h"
@@ -90,14 +92,24 @@ int rowNamed(FormulaViewController& list, const std::string& name) {
     return -1;
 }
 
+// The rows of `path` tapped from the books one after the other: the
+// formula page, or null when a row is not there.
+ZRFormulaController* formulaPath(TourApp& app, std::initializer_list<const char*> path) {
+    ZRFormulaController* f = formula(app);
+    if (!f || !f->formulaViewController()) return nullptr;
+    FormulaViewController& list = *f->formulaViewController();
+    for (const char* level : path)
+        if (!tapRow(app, list.tableView(), rowNamed(list, level))) return nullptr;
+    app.host().finishAnimations();
+    return f;
+}
+
 // The editor of the item `name`: the rows of `path` tapped from the books
 // one after the other, then the item's icon (its actions) and Edit.
 bool itemEditor(TourApp& app, std::initializer_list<const char*> path, const char* name) {
-    ZRFormulaController* f = formula(app);
-    if (!f || !f->formulaViewController()) return false;
+    ZRFormulaController* f = formulaPath(app, path);
+    if (!f) return false;
     FormulaViewController& list = *f->formulaViewController();
-    for (const char* level : path)
-        if (!tapRow(app, list.tableView(), rowNamed(list, level))) return false;
     const int row = rowNamed(list, name);
     if (row < 0) return false;
     list.tableView()->layoutIfNeeded();
@@ -174,11 +186,13 @@ std::vector<Journey> BookJourneys() {
         {"Formula/calculate", kPage | kShowsNumbers, [](TourApp& app) { return calculatePage(app) != nullptr; }},
         {"Formula/forms", kPopup,
          [](TourApp& app) {
-             ZRFormulaController* f = calculatePage(app);
-             if (!f) return false;
-             f->pressForm();
+             // A formula of several forms, its form button tapped as a
+             // user taps it (a formula of one form has no list to show).
+             ZRFormulaController* f =
+                 formulaPath(app, {"Dynamics and Mechanics", "Kinematics", "Equations of uniform acceleration"});
+             if (!f || !f->curNode() || !tap(app, f->formButton())) return false;
              app.settle();
-             return true;
+             return f->formulaFormList() && f->formulaFormList()->popoverController()->isPopoverVisible();
          }},
         {"Formula/detail", kPlain,
          [](TourApp& app) {

@@ -76,7 +76,8 @@ UIDateCalMoreViewController* more(TourApp& app, int row) {
     ZRDateCalculatorController* date = dateTab(app, ZRDateCalculatorController::kTabMore);
     if (!date || !date->m_pMoreDateCalcViewCtrl) return nullptr;
     UIDateCalMoreViewController* page = date->m_pMoreDateCalcViewCtrl.get();
-    return tapRow(app, page->tableView(), row) ? page : nullptr;
+    // By the row's name, as a user finds it (a script then finds it by name).
+    return tapLabel(app, row == 0 ? "Timer" : "Stopwatch") ? page : nullptr;
 }
 
 // The converter's category, its row tapped in the list. A start on a home

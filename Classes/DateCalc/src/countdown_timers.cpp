@@ -42,11 +42,17 @@ int TimerDuration(const Dictionary& timer) {
                             timer.getInt(kTimerSecondKey));
 }
 
-void CountdownTimerList::load(foundation::Date now) { loadFrom(foundation::readUserDictionary(CountdownFilePath()), now); }
+void CountdownTimerList::load(foundation::Date now) {
+    foundation::UserFileStatus status = foundation::UserFileStatus::Missing;
+    auto read = foundation::readUserPropertyList(CountdownFilePath(), foundation::Value::Type::Dictionary, &status);
+    loadFrom(read ? std::optional<Dictionary>(*read->asDictionary()) : std::nullopt, now);
+    nothingKept_ = status == foundation::UserFileStatus::Missing;
+}
 
 void CountdownTimerList::loadFrom(std::optional<Dictionary> stored, foundation::Date now) {
     file_ = stored ? *stored : Dictionary();
     fileLoaded_ = true;
+    nothingKept_ = false;
     auto list = file_.getArray(kTimerListKey);
     timers_ = list ? *list : foundation::Array();
     for (foundation::Value& item : timers_) {
@@ -162,9 +168,13 @@ std::vector<TimerAlarm> CountdownTimerList::stampRunning(foundation::Date values
 
 bool CountdownTimerList::save() {
     if (!fileLoaded_) return false;
+    // No file and no timer: a visit that changes nothing writes nothing.
+    if (nothingKept_ && timers_.empty()) return true;
     file_.set(kTimerListKey, timers_);
     foundation::createDirectories(CountdownFilePath().parent_path());
-    return foundation::writeUserPropertyList(CountdownFilePath(), file_);
+    if (!foundation::writeUserPropertyList(CountdownFilePath(), file_)) return false;
+    nothingKept_ = false;
+    return true;
 }
 
 int CountdownTimerList::finishByAlarm(int row, const std::string& id) {

@@ -301,7 +301,7 @@ void ZRDateCalculatorController::didSelectViewController(ui::TabBarController& t
         else if (m_iCurMode == kTabMore) m_pMoreDateCalcViewCtrl->turnOffTimer();
         m_iCurMode = i;
     } else if (i == kTabMore) {
-        m_pMoreDateCalcViewCtrl->turnOffTimer();
+        m_pMoreDateCalcViewCtrl->turnOffTimer(false);  // the tab chosen again shows its list
     }
 }
 

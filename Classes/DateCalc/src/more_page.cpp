@@ -11,6 +11,7 @@
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
 #include "shell/language_manager.h"
+#include "ui/application.h"
 #include "ui/bar_button_item.h"
 #include "ui/table_view_cell.h"
 
@@ -124,9 +125,12 @@ void UIDateCalMoreViewController::updateViewWhenAppear() {
     m_pTimerViewCtrl->clearNotification();
 }
 
-void UIDateCalMoreViewController::turnOffTimer() {
+void UIDateCalMoreViewController::turnOffTimer(bool forResume) {
     if (m_iCurMode == MoreModeNone) return;
-    saveSetting();
+    // The mode is read back only by a switch-on later in this run: at the
+    // run's end no start reads it (the list shows after a restart), and on
+    // the way back to the list nothing resumes; then it is not written.
+    if (forResume && !ui::Application::shared().isTerminated()) saveSetting();
     if (m_pStopwatchViewCtrl) {
         m_pStopwatchViewCtrl->disableTimer();
         m_pStopwatchViewCtrl->saveSetting();
@@ -179,7 +183,7 @@ void UIDateCalMoreViewController::openStopwatch() {
 
 void UIDateCalMoreViewController::didShowViewController(ui::NavigationController&, ui::ViewController& controller, bool) {
     if (&controller != this) return;
-    turnOffTimer();
+    turnOffTimer(false);
     m_iCurMode = MoreModeNone;
 }
 

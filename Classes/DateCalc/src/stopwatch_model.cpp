@@ -106,7 +106,10 @@ void StopwatchModel::store(foundation::Dictionary& file, foundation::Date values
     file.set(kRunningKey, running);
     Write(file, kTotalKeys, storedTotal);
     Write(file, kLapKeys, storedLap);
-    file.set(kSavedAtKey, foundation::Date{stamp});
+    // A stopped stopwatch's values do not age (only a running one's stamp
+    // is read back): the stamp it holds stays, so a save that changes
+    // nothing writes the bytes the file holds, and so nothing.
+    if (running || !file.get(kSavedAtKey).asDate()) file.set(kSavedAtKey, foundation::Date{stamp});
 }
 
 void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Date now) {

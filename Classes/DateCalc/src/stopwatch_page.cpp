@@ -155,10 +155,16 @@ foundation::Date UIStopWatchViewController::valuesAt() const {
 
 void UIStopWatchViewController::loadSetting() {
     const foundation::Date now = CurrentDate();
-    auto stored = foundation::readUserDictionary(StopwatchFilePath());
+    foundation::UserFileStatus status = foundation::UserFileStatus::Missing;
+    auto read = foundation::readUserPropertyList(StopwatchFilePath(), foundation::Value::Type::Dictionary, &status);
+    std::optional<foundation::Dictionary> stored;
+    if (read) stored = *read->asDictionary();
+    m_dictAsOpened.reset();
     if (!stored) {
         stored = foundation::Dictionary();
         StopwatchModel().store(*stored, now);
+        // Nothing kept yet: what the page shows as it opens counts as kept.
+        if (status == foundation::UserFileStatus::Missing) m_dictAsOpened = stored->deepCopy();
     }
     m_pdictSetting = *stored;
     m_model.restore(*stored, now);
@@ -173,8 +179,10 @@ void UIStopWatchViewController::saveSetting() {
     // A page switched off keeps the moment its times stopped moving, so a
     // later save does not lose the time in between.
     m_model.store(*m_pdictSetting, valuesAt());
+    // A visit that changes nothing writes nothing.
+    if (m_dictAsOpened && *m_dictAsOpened == *m_pdictSetting) return;
     foundation::createDirectories(StopwatchFilePath().parent_path());
-    foundation::writeUserPropertyList(StopwatchFilePath(), *m_pdictSetting);
+    if (foundation::writeUserPropertyList(StopwatchFilePath(), *m_pdictSetting)) m_dictAsOpened.reset();
 }
 
 // ---------------------------------------------------------------- ticking

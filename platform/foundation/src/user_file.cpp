@@ -53,6 +53,7 @@ struct State {
     std::set<std::string> resetReported;  // the user heard of the reset
     std::set<std::string> saveReported;   // the user heard of the failed save
     std::set<std::string> read;           // every user file read this run
+    std::set<std::string> written;        // every user file handed to the writers this run
     UserFileReporter reporter;
 };
 
@@ -174,6 +175,10 @@ void reportUserFileReset(const std::filesystem::path& path, const std::filesyste
 }
 
 void noteUserFileWrite(const std::filesystem::path& path) {
+    {
+        std::lock_guard lock(state().mutex);
+        state().written.insert(path.string());
+    }
     static const char* const log = std::getenv("ZORVEX_USER_FILE_LOG");
     if (!log || !*log) return;
     const std::string line = path.string() + "\n";
@@ -184,7 +189,7 @@ void noteUserFileWrite(const std::filesystem::path& path) {
     ::close(fd);
 }
 
-bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, SaveFailureTold told) {
     noteUserFileWrite(path);
     const std::string key = path.string();
     bool refused;
@@ -209,7 +214,7 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
         if (now) state().known[key] = *now;
         else state().known.erase(key);
     }
-    if (!saved) reportSaveFailedOnce(key);
+    if (!saved && told == SaveFailureTold::ByWriter) reportSaveFailedOnce(key);
     return saved;
 }
 
@@ -218,8 +223,8 @@ bool userFileMayBeWritten(const std::filesystem::path& path) {
     return !state().unreadable.contains(path.string());
 }
 
-bool writeUserFile(const std::filesystem::path& path, std::string_view text) {
-    return writeUserFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+bool writeUserFile(const std::filesystem::path& path, std::string_view text, SaveFailureTold told) {
+    return writeUserFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), told);
 }
 
 std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
@@ -302,12 +307,18 @@ std::vector<std::string> userFilesReadSoFar() {
     return {state().read.begin(), state().read.end()};
 }
 
+std::vector<std::string> userFilesWrittenSoFar() {
+    std::lock_guard lock(state().mutex);
+    return {state().written.begin(), state().written.end()};
+}
+
 void resetUserFilesForTesting() {
     std::lock_guard lock(state().mutex);
     state().unreadable.clear();
     state().resetReported.clear();
     state().saveReported.clear();
     state().read.clear();
+    state().written.clear();
     state().known.clear();
 }
 

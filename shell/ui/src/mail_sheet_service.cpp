@@ -212,8 +212,9 @@ bool MailComposeSheetService::restoreDraftAtClose(services::MailComposeViewContr
     sheet.setSubject(note->getString("subject"));
     if (note->get("body").asString() && !form.isHTML) sheet.setMessageBody(note->getString("body"), false);
     // The note stays until the sheet is sent, saved or cancelled: a second
-    // end without a close offers the text once more.
-    sheet.markEdited();
+    // end offers the text once more. Put back, the text is no change: a
+    // close with nothing typed since writes nothing (the note, and the
+    // draft it names, keep it as they are).
     const std::string file = note->getString("file");
     std::string message =
         file.empty()

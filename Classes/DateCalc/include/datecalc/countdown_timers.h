@@ -84,8 +84,9 @@ public:
     // time was last current) and returns the alarms to schedule, one per
     // running timer with time left.
     std::vector<TimerAlarm> stampRunning(foundation::Date valuesAt);
-    // Writes the file's dictionary with the list, atomically. False when no
-    // file was loaded or the write failed.
+    // Writes the file's dictionary with the list, atomically (nothing when
+    // no file was found and the list is still empty). False when no file
+    // was loaded or the write failed.
     bool save();
 
     // An alarm arrived for the timer with `id` (else the running timer at
@@ -97,4 +98,6 @@ private:
     foundation::Array timers_;
     foundation::Dictionary file_;
     bool fileLoaded_ = false;
+    // The last load found no file (and nothing was written since).
+    bool nothingKept_ = false;
 };

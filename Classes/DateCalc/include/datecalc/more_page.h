@@ -36,8 +36,11 @@ public:
     void activeTimer();
     // Resumes the page named by the file; a page that still ticks is only redrawn.
     void updateViewWhenAppear();
-    // Saves and stops the open page; the mode stays for a later resume.
-    void turnOffTimer();
+    // Saves and stops the open page; the mode stays for a later resume and
+    // is written for it (`forResume`), unless the application is ending.
+    // False: the list comes back (the page left, the tab chosen again) and
+    // nothing resumes from it.
+    void turnOffTimer(bool forResume = true);
     // The list's title, its rows' names and the open page's title in the current language.
     void updateLanguage();
 

@@ -53,7 +53,8 @@ public:
     void reset();
 
     // The file's dictionary with these values, current at `valuesAt`; a
-    // running stopwatch's are stamped at the next whole second.
+    // running stopwatch's are stamped at the next whole second, a stopped
+    // one keeps the stamp the dictionary holds.
     void store(foundation::Dictionary& file, foundation::Date valuesAt) const;
     // Reads the values; a running stopwatch gains the time from the file's
     // "DateTimeSave" to `now` on both times (hundredths, fraction dropped).

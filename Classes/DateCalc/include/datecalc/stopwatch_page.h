@@ -83,6 +83,9 @@ private:
     bool m_bIsStart = false;
     StopwatchModel m_model;
     std::optional<foundation::Dictionary> m_pdictSetting;
+    // What the page showed as it opened when no file kept anything yet:
+    // saved unchanged, it writes nothing.
+    std::optional<foundation::Dictionary> m_dictAsOpened;
     // Ticks count clock time, not fires: the monotonic instant up to which
     // hundredths were counted, and the calendar moment the times were
     // current when ticking stopped.

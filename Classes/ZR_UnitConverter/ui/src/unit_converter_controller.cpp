@@ -1129,6 +1129,12 @@ bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
             converterView_->addFavoritesView()->onClickDone();
             return true;
         }
+        // The units being edited are in front: Escape ends the editing as
+        // its Done does, and the converter stays.
+        if (showsConverterView() && converterView_->tableView()->isEditing()) {
+            onEditConverter();
+            return true;
+        }
         // Escape is the pad's clear while the input row holds anything (a
         // value, a pending operation, an error's words); on a cleared
         // converter it goes back to the categories.

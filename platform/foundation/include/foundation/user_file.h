@@ -49,9 +49,16 @@ struct UserFileBytes {
 // Judges bytes that were read: false makes the file Damaged.
 using UserFileCheck = std::function<bool(std::span<const std::uint8_t>)>;
 
+// Who tells the user of a save that failed: the writer (once per file and
+// run), or the caller, in its own words, where it reports its own outcome
+// anyway (a mail form): the user hears of one failure once.
+enum class SaveFailureTold { ByWriter, ByCaller };
+
 UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileCheck& accepts);
-bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-bool writeUserFile(const std::filesystem::path& path, std::string_view text);
+bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                   SaveFailureTold told = SaveFailureTold::ByWriter);
+bool writeUserFile(const std::filesystem::path& path, std::string_view text,
+                   SaveFailureTold told = SaveFailureTold::ByWriter);
 // False for a file found unreadable this run: writers that replace several
 // files together (and so cannot go through writeUserFile) leave it alone.
 bool userFileMayBeWritten(const std::filesystem::path& path);
@@ -89,6 +96,9 @@ void reportUserFileReset(const std::filesystem::path& path, const std::filesyste
 // Every user file read so far in this run, sorted: what a test of all of
 // them walks through.
 std::vector<std::string> userFilesReadSoFar();
+// Every path handed to the writers so far in this run, sorted: a test finds
+// a file of the home written round them.
+std::vector<std::string> userFilesWrittenSoFar();
 
 // Moves whatever stands at `path` (a damaged file, or a folder, FIFO or link
 // where a file belongs) aside whole, renamed, never opened, to the first name
@@ -117,7 +127,7 @@ bool keepOnlySoundManagedFile(const std::filesystem::path& path, const UserFileC
 // to it, one a line (a file of the home not listed went round them).
 void noteUserFileWrite(const std::filesystem::path& path);
 
-// Test hook: forgets the unreadable files, the reports made and the files read.
+// Test hook: forgets the unreadable files, the reports made and the files read and written.
 void resetUserFilesForTesting();
 
 }  // namespace foundation

@@ -10,6 +10,7 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/identifiers.h"
+#include "foundation/user_file.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "services/mail_client.h"
@@ -377,15 +378,13 @@ ui::View* MailComposeViewController::subjectField() const { return subjectField_
 ui::View* MailComposeViewController::bodyField() const { return bodyField_.get(); }
 
 std::optional<std::filesystem::path> MailComposeViewController::writeInto(const std::filesystem::path& folder,
-                                                                          std::string& error) const {
-    if (!foundation::createDirectories(folder)) {
-        error = "cannot make the folder " + folder.string();
-        return std::nullopt;
-    }
+                                                                          std::string& error,
+                                                                          foundation::SaveFailureTold told) const {
     MailMessage m = content_->message;
     m.date = {foundation::currentClock().wallTime()};
     const auto path = folder / freshFileName(m.date);
-    if (!foundation::writeFileAtomically(path, formatMessage(m))) {
+    // The one writer of the user's files (it makes the folder too).
+    if (!foundation::writeUserFile(path, formatMessage(m), told)) {
         error = "cannot write " + path.string();
         return std::nullopt;
     }
@@ -416,7 +415,8 @@ bool MailComposeViewController::send() {
 
 void MailComposeViewController::keepInOutbox(const std::string& why) {
     std::string error;
-    auto written = writeInto(outboxFolder(), error);
+    // The delegate hears of a failure and tells it: the writer says nothing.
+    auto written = writeInto(outboxFolder(), error, foundation::SaveFailureTold::ByCaller);
     if (!written) {
         finish(MailComposeResult::Failed, why + " " + error);
         return;
@@ -449,7 +449,7 @@ void MailComposeViewController::deleteDraft() {
 void MailComposeViewController::saveDraft() {
     if (draftChoice_) draftChoice_->setHidden(true);
     std::string error;
-    auto written = writeInto(draftsFolder(), error);
+    auto written = writeInto(draftsFolder(), error, foundation::SaveFailureTold::ByCaller);
     if (!written) {
         finish(MailComposeResult::Failed, error);
         return;
@@ -460,7 +460,8 @@ void MailComposeViewController::saveDraft() {
 
 bool MailComposeViewController::keepAsDraft() {
     std::string error;
-    auto written = writeInto(draftsFolder(), error);
+    // No delegate hears of it: the writer tells a failure.
+    auto written = writeInto(draftsFolder(), error, foundation::SaveFailureTold::ByWriter);
     if (!written) return false;
     lastFile_ = *written;
     return true;

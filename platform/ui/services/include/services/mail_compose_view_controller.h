@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/user_file.h"
 #include "services/mail_message.h"
 #include "ui/view_controller.h"
 
@@ -114,11 +115,9 @@ public:
     const std::filesystem::path& lastWrittenFile() const { return lastFile_; }
     // True while the delete / save choice is shown.
     bool isAskingAboutDraft() const;
-    // True once the user has typed into a field.
+    // True once the user has typed into a field (text the program puts in,
+    // a kept draft put back included, is no edit).
     bool isEdited() const { return edited_; }
-    // Text the user typed in an earlier sheet, put back into this one,
-    // counts as typed.
-    void markEdited() { edited_ = true; }
     // Writes the message into the drafts as Save Draft does, telling no
     // delegate (for a program that is closing); false when it could not.
     bool keepAsDraft();
@@ -146,7 +145,8 @@ private:
     void noteEdit();
     void finish(MailComposeResult result, const std::string& error);
     void keepInOutbox(const std::string& why);
-    std::optional<std::filesystem::path> writeInto(const std::filesystem::path& folder, std::string& error) const;
+    std::optional<std::filesystem::path> writeInto(const std::filesystem::path& folder, std::string& error,
+                                                   foundation::SaveFailureTold told) const;
 
     MailComposeDelegate* delegate_ = nullptr;
     std::unique_ptr<Content> content_;
