@@ -103,8 +103,9 @@ The rules modelled (standard input, a pocket calculator's):
 String input (the expression line):
 - The keys are typed into the line; Return works it out and the result line
   shows its value, or a message when it has none (division by zero). After
-  a result a digit or the point starts a new line, and an operator goes on
-  with the line worked out.
+  a result a key that starts an operand starts a new line (a digit, the
+  point, Ans, π, a constant from the list, "("), and an operator goes on
+  with the line worked out. Ans is the last result worked out.
 - Precedence: ^ above x and / above mod above + and -, each from the left;
   brackets group. A minus after an operator is the sign of the operand that
   follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
@@ -172,7 +173,8 @@ BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
             "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
             "mod by zero", "constant", "= typed", "= as Return", "new line after a result",
-            "line going on after a result"),
+            "line going on after a result", "new line by bracket after a result", "new line by Ans after a result",
+            "new line by π after a result", "new line by constant after a result"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
@@ -768,12 +770,19 @@ class StringLine:
         self.text = []
         self.shown = None  # the result line's value, None before Return
         self.after_result = False
+        self.answer = None  # Ans: the last value worked out
+
+    @staticmethod
+    def starts_operand(k):
+        """A key that puts the start of an operand on the line."""
+        return k.isdigit() or k in (".", "Ans", "π", "(") or k.startswith("CONST:")
 
     def key(self, k):
         if k == "=":
             self.after_result = True
             try:
                 self.shown = self.evaluate(self.text)
+                self.answer = self.shown
                 return "ok"
             except OutOfRange:
                 self.shown = Standard.ERROR
@@ -781,9 +790,10 @@ class StringLine:
             except Failed:
                 self.shown = Standard.ERROR
                 return "failed"
-        # After a result a digit or the point starts a new line; an operator
-        # goes on with the line worked out (2 x 3 = + 1 = is 7).
-        if self.after_result and (k.isdigit() or k == "."):
+        # After a result a key that starts an operand starts a new line (6 x
+        # 7 = Ans + 1 = is 43); an operator goes on with the line worked out
+        # (2 x 3 = + 1 = is 7).
+        if self.after_result and StringLine.starts_operand(k):
             self.text = []
         self.after_result = False
         self.shown = None
@@ -839,6 +849,8 @@ class StringLine:
                 return v
             if t == "π":
                 return +mpmath.pi
+            if t == "Ans" and self.answer is not None:
+                return self.answer
             if t is not None and t.startswith("CONST:"):
                 return constant_value(t)
             if t is None or not (t[0].isdigit() or t[0] == "."):
@@ -1636,15 +1648,33 @@ def string_case(rng, keys_of_page, has_pi):
         return keys
 
     keys = expression(0, None) + ["="]
-    if rng.random() < 0.25:
-        # After the result: a new line (a digit first), or the line worked
-        # out goes on after an operator.
-        if rng.random() < 0.5:
-            keys += typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + ["="]
-            branches.add("new line after a result")
-        else:
+    if rng.random() < 0.35:
+        # After the result: a new line (a digit first, or another key that
+        # starts an operand), or the line worked out goes on after an
+        # operator. Ans only after a value: after a failure it is the value
+        # before, which the case does not know.
+        first = StringLine()
+        for k in keys:
+            first.key(k)
+        starters = ["digit", "bracket"] + (["Ans", "π", "constant"] if has_pi else [])
+        if first.answer is None and "Ans" in starters:
+            starters.remove("Ans")
+        r = rng.random()
+        if r < 0.3:
             keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
             branches.add("line going on after a result")
+        else:
+            start = rng.choice(starters)
+            if start == "digit":
+                keys += typed_number(rng, False)
+            elif start == "bracket":
+                keys += ["("] + typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + [")"]
+            elif start == "constant":
+                keys.append(constant_key(rng))
+            else:
+                keys.append(start)
+            keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add({"digit": "new line after a result"}.get(start, "new line by %s after a result" % start))
     return keys, branches
 
 
