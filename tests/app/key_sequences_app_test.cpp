@@ -251,6 +251,43 @@ TEST_F(KeySequencesAppTest, OneOperandKeysWorkOnTheNumberShownOnly) {
     expectSequences(scientific, [this] { return standardNumber(); });
 }
 
+// Fault: the pad's nCr and nPr refused k = 0 and k = n ("Invalid
+// parameters") while ncr() and npr() typed on the expression line take them,
+// and took 5.5 nCr 2 as 5 nCr 2 = 10 where ncr(5.5;2) says its type is
+// wrong. The keys follow the functions' rule: whole n and k with
+// n >= k >= 0. By hand: C(5,0) = C(5,5) = C(0,0) = 1, P(5,0) = P(0,0) = 1,
+// P(5,5) = 5! = 120, C(7,3) = 35, C(25,25) = 1, P(12,12) = 479,001,600; k > n
+// is refused as the function refuses it, and a fraction as its type.
+TEST_F(KeySequencesAppTest, NcrAndNprKeysTakeTheEdgesTheirFunctionsTake) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const auto nCr = [](const char* n, const char* k) {
+        return std::vector<std::string>{std::string("type ") + n, "tap nCr", std::string("type ") + k + "\n"};
+    };
+    const auto nPr = [](const char* n, const char* k) {
+        return std::vector<std::string>{std::string("type ") + n, "tap 2nd", "tap nPr", std::string("type ") + k + "\n"};
+    };
+    const std::vector<Sequence> keys = {
+        {"5 nCr 0", nCr("5", "0"), "1"},          {"5 nCr 5", nCr("5", "5"), "1"},
+        {"0 nCr 0", nCr("0", "0"), "1"},          {"7 nCr 3", nCr("7", "3"), "35"},
+        {"25 nCr 25", nCr("25", "25"), "1"},      {"5 nPr 0", nPr("5", "0"), "1"},
+        {"5 nPr 5", nPr("5", "5"), "120"},        {"0 nPr 0", nPr("0", "0"), "1"},
+        {"12 nPr 12", nPr("12", "12"), "479,001,600"}, {"2 nCr 5", nCr("2", "5"), "Invalid parameters"},
+        {"5 nPr 6", nPr("5", "6"), "Invalid parameters"}, {"5.5 nCr 2", nCr("5.5", "2"), "Invalid type error"},
+        {"5 nPr 2.5", nPr("5", "2.5"), "Invalid type error"},
+    };
+    expectSequences(keys, [this] { return standardNumber(); });
+    // The functions on the expression line, as the keys now read them.
+    pickInputMode("STD", "STR - String");
+    const std::vector<Sequence> functions = {
+        {"ncr(5;0)", {"type ncr(5;0)\n"}, "1"},      {"npr(5;5)", {"type npr(5;5)\n"}, "120"},
+        {"ncr(2;5)", {"type ncr(2;5)\n"}, "Invalid parameters"},
+        {"ncr(5.5;2)", {"type ncr(5.5;2)\n"}, "Invalid type error"},
+    };
+    expectSequences(functions, [this] { return result(); });
+}
+
 // Fault: a minus typed after "^" or "mod" on the expression line was a
 // syntax error, though it is the sign of the operand that follows, as at the
 // start of a bracket. By hand: 2^-2 = 1/4 = 0.25; 10^-400 = 1E-400; 7 mod -3

@@ -80,8 +80,9 @@ The rules modelled (standard input, a pocket calculator's):
 - The function keys, in degrees (DEG): sin cos tan csc sec of an angle, the
   inverses' results as angles, the hyperbolic keys and theirs; x! is n! of
   a whole n and Γ(x + 1) of any other x; log is exact on powers of 10. nCr
-  and nPr take n > k > 0, gcd and lcm whole numbers from 1 (the edges are
-  the engine's own tests'); ʸ√x is the y-th root of x, of a negative x for
+  and nPr take whole n >= k >= 0, their edges k = 0 and k = n too (C(n,0)
+  = C(n,n) = 1, P(n,n) = n!), gcd and lcm whole numbers from 1 (the edges
+  are the engine's own tests'); ʸ√x is the y-th root of x, of a negative x for
   an odd y; ∆% is the change from x to y as a fraction of x, (y - x) / x.
 - π enters π as the operand and MR the memory's value (0 after MC), each in
   place of the number shown when that is one (typed, a one-operand key's
@@ -184,7 +185,8 @@ BRANCHES = {
             "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
             "M−", "MR as the second operand", "= typed", "= as Return", "= tapped", "AC in the middle",
             "function key", "key of two operands", "DEL in an exponent", "DEL on a number typed",
-            "DEL after a one-operand key", "MC after M+ or M−", "ran#", "Rand", "number after a closed bracket"),
+            "DEL after a one-operand key", "MC after M+ or M−", "ran#", "Rand", "number after a closed bracket",
+            "nCr or nPr at an edge"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant", "percent", "DROP",
             "SWAP", "M+ or M− on a number typed", "M+ or M− on the stack's top", "MR after M+ or M−",
@@ -357,15 +359,15 @@ def whole_operands(x, y, smallest):
 
 
 def choose(n, k):
-    n, k = whole_operands(n, k, 1)
-    if k >= n:
+    n, k = whole_operands(n, k, 0)
+    if k > n:
         raise Failed()
     return Fraction(math.comb(n, k))
 
 
 def arrange(n, k):
-    n, k = whole_operands(n, k, 1)
-    if k >= n:
+    n, k = whole_operands(n, k, 0)
+    if k > n:
         raise Failed()
     return Fraction(math.perm(n, k))
 
@@ -1147,10 +1149,10 @@ def domain_number(rng, key):
 def domain_pair(rng, key):
     """The two operands typed for a key of two operands, as keys."""
     if key in ("nCr", "nPr"):
-        # The pad's keys take n > k > 0 (their edges, k = 0 and k = n, are
-        # the engine's tests').
-        n = rng.randint(2, 25)
-        return digits_of(str(n)), digits_of(str(rng.randint(1, n - 1)))
+        # Whole n >= k >= 0, at an edge (k = 0 or k = n) a third of the time.
+        n = rng.randint(0, 25)
+        k = rng.choice([0, n]) if rng.random() < 0.35 else rng.randint(0, n)
+        return digits_of(str(n)), digits_of(str(k))
     if key in ("gcd", "lcm"):
         return digits_of(str(rng.randint(1, 9999))), digits_of(str(rng.randint(1, 9999)))
     if key == "ʸ√x":
@@ -1229,6 +1231,8 @@ def standard_case(rng, pad, wanted):
                         a, b = domain_pair(rng, key)
                         keys += a + [key] + b
                         branches.add("key of two operands")
+                        if key in ("nCr", "nPr") and (b == ["0"] or a == b):
+                            branches.add("nCr or nPr at an edge")
                     else:
                         keys += domain_number(rng, key) + [key]
                         branches.add("function key")
