@@ -126,12 +126,18 @@ ComplexQ ZorvexCore::FibonacciQ(const QNumber* n) {
     return ComplexFromDouble(Fibonacci(dn));
 }
 
-namespace {
-
-// The counting rows need Re x > Re y > 0.
-bool IsCountingPair(const ComplexQ& x, const ComplexQ& y) {
-    return qcompare(&x.r, &y.r) > 0 && qcompare(&y.r, &kQZero) > 0;
+bool ZorvexCore::IsCountingWhole(const QNumber& q) {
+    const double d = DoubleFromQ(q);
+    return d == static_cast<double>(SaturateToInt32(d));
 }
+
+int ZorvexCore::CountingDomainError(const QNumber& n, const QNumber& k) {
+    if (!IsCountingWhole(n) || !IsCountingWhole(k)) return kErrInvalidType;
+    if (qcompare(&n, &k) < 0 || qcompare(&k, &kQZero) < 0) return kErrInvalidArguments;
+    return 0;
+}
+
+namespace {
 
 // Steps shared by the binary rows of this file whose routine takes the two
 // real parts as QNumbers; compute receives (x, y) as the row table names them.
@@ -150,8 +156,8 @@ int RealPairEntry(ZorvexCore& engine, ComplexQ* operands, int* count, int first,
         return 0;
     }
     if (checkCounting) {
-        if (!IsCountingPair(x, y)) {
-            engine.m_nError = kErrInvalidArguments;
+        if (const int error = ZorvexCore::CountingDomainError(x.r, y.r)) {
+            engine.m_nError = error;
             return 0;
         }
         static const QNumber limit = QFromDouble(ZorvexCore::kFactorialLimit);

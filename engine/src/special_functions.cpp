@@ -109,25 +109,18 @@ ComplexQ FoldDivisors(ZorvexCore& engine, ArgumentReader& reader, bool multiple)
     return engine.GetError() != 0 ? ComplexZero() : g;
 }
 
-// ncr and npr: n and k whole 32-bit numbers with n >= k >= 0.
+// ncr and npr: n and k in the counting domain (ZorvexCore::CountingDomainError),
+// n tested before k is read.
 ComplexQ Counting(ZorvexCore& engine, ArgumentReader& reader, bool combinations) {
-    auto whole32 = [](const QNumber& q) {
-        const double d = DoubleFromQ(q);
-        return d == static_cast<double>(SaturateToInt32(d));
-    };
     QNumber n, k;
     if (!Required(engine, reader, &n)) return ComplexZero();
-    if (!whole32(n)) {
+    if (!ZorvexCore::IsCountingWhole(n)) {
         engine.m_nError = kErrInvalidType;
         return ComplexZero();
     }
     if (!Required(engine, reader, &k)) return ComplexZero();
-    if (!whole32(k)) {
-        engine.m_nError = kErrInvalidType;
-        return ComplexZero();
-    }
-    if (qcompare(&n, &k) < 0 || qcompare(&k, &kQZero) < 0) {
-        engine.m_nError = kErrInvalidArguments;
+    if (const int error = ZorvexCore::CountingDomainError(n, k)) {
+        engine.m_nError = error;
         return ComplexZero();
     }
     ComplexQ out;

@@ -21,6 +21,7 @@
 #include "ui/typing_note.h"
 #include "ui/table_view.h"
 #include "unitconverter/add_favorites_view.h"
+#include "unitconverter/clothing_view.h"
 #include "unitconverter/unit_converter_controller.h"
 #include "unitconverter/unit_converter_db.h"
 #include "unitconverter/unit_converter_view.h"
@@ -469,6 +470,71 @@ TEST_F(ConverterInputAppTest, TheCategoryListSaysWhyItTakesNoTypedKey) {
         ASSERT_TRUE(converterInFront());
         EXPECT_EQ(typingLine(), "");
         EXPECT_EQ(rowValue("km"), "0");
+    }
+}
+
+// Fault: the clothing sizes took no typed key and said nothing: their wheels
+// fill the page to the tab row, so no line over the tabs had room. A key
+// typed there is refused with words that say the size wheels take no key,
+// in English and German on both screen heights, where they cover no wheel,
+// caption or button (in the place of the screen's title beside its button,
+// where the wheels leave no band); a tap on them reaches nothing under them.
+// The wheels stay as they were; Backspace takes the key back and the title
+// shows again, and Escape takes it back before it goes to the categories.
+TEST_F(ConverterInputAppTest, TheClothingSizesSayWhyTheyTakeNoTypedKey) {
+    struct Variant {
+        const char* language;
+        ui::ScreenHeight height;
+        const char* words;
+    } variants[] = {
+        {"English", ui::ScreenHeight::Phone480, "size wheels"},
+        {"German", ui::ScreenHeight::Phone480, "Gr\u00F6\u00DFenr\u00E4der"},
+        {"English", ui::ScreenHeight::Phone568, "size wheels"},
+        {"German", ui::ScreenHeight::Phone568, "Gr\u00F6\u00DFenr\u00E4der"},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(std::string(v.language) + (v.height == ui::ScreenHeight::Phone480 ? " 480" : " 568"));
+        startOverInAnEmptyHome();
+        screen = v.height;
+        chooseLanguageBeforeLaunch(v.language);
+        start();
+        std::string clothing;
+        for (const foundation::Value& category : page().allArray())
+            if (category.asDictionary()->getInt("type") == 2) {
+                clothing = category.asDictionary()->getString("name");
+                break;
+            }
+        ASSERT_FALSE(clothing.empty());
+        openCategory(clothing);
+        ASSERT_TRUE(page().clothingView() && !page().clothingView()->isHidden());
+        settle();
+        host->window().renderFrame();
+        const std::string sizes = shownText();
+        ASSERT_EQ(typingLine(), "");
+        for (const char* key : {"5", "x", "+", "\n"}) {
+            SCOPED_TRACE(key);
+            typeKeys(key);
+            host->window().renderFrame();
+            const std::string said = typingLine();
+            EXPECT_NE(said.find(v.words), std::string::npos) << said;
+            for (const tour::Finding& covered : tour::NotesOverControls(host->window()))
+                ADD_FAILURE() << "the words lie over " << covered.view << ": " << covered.detail;
+            for (const tour::Finding& through : tour::TapsThroughNotes(host->window()))
+                ADD_FAILURE() << through.detail;
+            press(ui::Key::Backspace);  // the refused key taken back
+            host->window().renderFrame();
+            EXPECT_EQ(typingLine(), "");
+            EXPECT_EQ(shownText(), sizes);
+        }
+        typeKeys("5");
+        writeSnapshotFile(std::string("clothing-refuses-") + v.language +
+                          (v.height == ui::ScreenHeight::Phone480 ? "-480" : "-568") + ".png");
+        press(ui::Key::Escape);
+        host->window().renderFrame();
+        EXPECT_EQ(typingLine(), "");
+        EXPECT_EQ(shownText(), sizes);
+        press(ui::Key::Escape);
+        EXPECT_TRUE(page().clothingView()->isHidden()) << "a second Escape goes back to the categories";
     }
 }
 

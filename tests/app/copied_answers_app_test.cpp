@@ -73,12 +73,17 @@ void CopiedAnswersAppTest::copiesRootsIn(int mode, const std::string& roots, con
     typeKeys("0");
     copyKey();
     EXPECT_EQ(clipboard(), "4 -100");
-    // x² + 1 has the roots -i and i (by hand), copied as the page shows
-    // them, as a cubic's roots off the axis are.
+    // x² + 1 has the roots -i and i, x² + 2x + 5 the roots -1 ± 2i (by
+    // hand), copied as the page draws them, as on paper: never the text
+    // the engine reads them from.
     host->pressKey(ui::Key::Escape);
     typeKeys("1 0 1\n");
     copyKey();
-    EXPECT_EQ(clipboard(), "((0)+(-1)*i)\n((0)+(1)*i)");
+    EXPECT_EQ(clipboard(), "-i\ni");
+    host->pressKey(ui::Key::Escape);
+    typeKeys("1 2 5\n");
+    copyKey();
+    EXPECT_EQ(clipboard(), "-1-2i\n-1+2i");
     // 0x² + 0x + 2 = 0 holds for no X: the line, not the words that say so.
     host->pressKey(ui::Key::Escape);
     typeKeys("0 0 2\n");

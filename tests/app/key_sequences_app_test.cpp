@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,43 @@ TEST_F(KeySequencesAppTest, OneOperandKeysWorkOnTheNumberShownOnly) {
     expectSequences(scientific, [this] { return standardNumber(); });
 }
 
+// Fault: the pad's nCr and nPr refused k = 0 and k = n ("Invalid
+// parameters") while ncr() and npr() typed on the expression line take them,
+// and took 5.5 nCr 2 as 5 nCr 2 = 10 where ncr(5.5;2) says its type is
+// wrong. The keys follow the functions' rule: whole n and k with
+// n >= k >= 0. By hand: C(5,0) = C(5,5) = C(0,0) = 1, P(5,0) = P(0,0) = 1,
+// P(5,5) = 5! = 120, C(7,3) = 35, C(25,25) = 1, P(12,12) = 479,001,600; k > n
+// is refused as the function refuses it, and a fraction as its type.
+TEST_F(KeySequencesAppTest, NcrAndNprKeysTakeTheEdgesTheirFunctionsTake) {
+    startIn(1);
+    open(kModuleScientific);
+    pickInputMode("STR", "STD - Standard");
+    const auto nCr = [](const char* n, const char* k) {
+        return std::vector<std::string>{std::string("type ") + n, "tap nCr", std::string("type ") + k + "\n"};
+    };
+    const auto nPr = [](const char* n, const char* k) {
+        return std::vector<std::string>{std::string("type ") + n, "tap 2nd", "tap nPr", std::string("type ") + k + "\n"};
+    };
+    const std::vector<Sequence> keys = {
+        {"5 nCr 0", nCr("5", "0"), "1"},          {"5 nCr 5", nCr("5", "5"), "1"},
+        {"0 nCr 0", nCr("0", "0"), "1"},          {"7 nCr 3", nCr("7", "3"), "35"},
+        {"25 nCr 25", nCr("25", "25"), "1"},      {"5 nPr 0", nPr("5", "0"), "1"},
+        {"5 nPr 5", nPr("5", "5"), "120"},        {"0 nPr 0", nPr("0", "0"), "1"},
+        {"12 nPr 12", nPr("12", "12"), "479,001,600"}, {"2 nCr 5", nCr("2", "5"), "Invalid parameters"},
+        {"5 nPr 6", nPr("5", "6"), "Invalid parameters"}, {"5.5 nCr 2", nCr("5.5", "2"), "Invalid type error"},
+        {"5 nPr 2.5", nPr("5", "2.5"), "Invalid type error"},
+    };
+    expectSequences(keys, [this] { return standardNumber(); });
+    // The functions on the expression line, as the keys now read them.
+    pickInputMode("STD", "STR - String");
+    const std::vector<Sequence> functions = {
+        {"ncr(5;0)", {"type ncr(5;0)\n"}, "1"},      {"npr(5;5)", {"type npr(5;5)\n"}, "120"},
+        {"ncr(2;5)", {"type ncr(2;5)\n"}, "Invalid parameters"},
+        {"ncr(5.5;2)", {"type ncr(5.5;2)\n"}, "Invalid type error"},
+    };
+    expectSequences(functions, [this] { return result(); });
+}
+
 // Fault: a minus typed after "^" or "mod" on the expression line was a
 // syntax error, though it is the sign of the operand that follows, as at the
 // start of a bracket. By hand: 2^-2 = 1/4 = 0.25; 10^-400 = 1E-400; 7 mod -3
@@ -419,6 +457,93 @@ TEST_F(KeySequencesAppTest, AfterAResultARestartLeavesTheNextDigitStartingANewLi
     ASSERT_TRUE(AppTest::tapLabelled("Ans")) << dump();
     typeKeys("+1\n");
     EXPECT_EQ(result(), "7");
+}
+
+// Fault: after "=" the answer key went on with the line worked out: 6 x 7 =,
+// then Ans + 1 = gave 1,765 (the line read 6×7Ans+1, 42 x 42 + 1), where a
+// user means 43; a constant, π, a function key, "(" did the same. After "=",
+// every pad key of expression input that starts an operand starts a new
+// line, and a key that works on the number before it goes on from the
+// result. Every key of the basic and scientific pads (each face) is pressed
+// after 6 x 7 = and sorted by the table below, written by hand; a face the
+// table does not know fails the test. A key that starts a line puts there
+// what it puts on a cleared line; one that goes on puts it after 6×7. After a
+// restart too: 6 x 7 =, a quit, Ans + 1 = is 43; a kill, √ 9 ) = is 3 (by
+// hand).
+TEST_F(KeySequencesAppTest, AfterAResultAKeyStartingAnOperandStartsANewLine) {
+    // What a face does right after a result; faces that enter nothing on the
+    // line (the pad's own switches, AC, DEL, "=", the memory's other keys)
+    // and the lists (const, fx, whose rows enter a value as MR does) are
+    // no keys of this table.
+    const std::set<std::string> goesOn = {"+", "\u2212", "\u00D7", "\u00F7", "x\u02B8", "x\u00B2", "x!", "%", "\u2206%", ")", ";"};
+    const std::set<std::string> startsALine = {
+        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "(\u2212)", "MR", "\u221A", "(", "i", "log", "10\u02E3",
+        "Rand", "Ans", "x", "ln", "e\u02E3", "\u02B8\u221Ax", "ran#", "1/x", "sinh", "cosh", "tanh", "sin", "cos", "tan",
+        "csc", "sec", "\u03C0", "sinh\u207B\u00B9", "cosh\u207B\u00B9", "tanh\u207B\u00B9", "sin\u207B\u00B9",
+        "cos\u207B\u00B9", "tan\u207B\u00B9", "csc\u207B\u00B9", "sec\u207B\u00B9"};
+    const std::set<std::string> entersNothing = {"\u2630", "TRIG", "ARITH", "2nd", "AC", "DEL", "=", "MC", "M+", "M\u2212",
+                                                 "const", "fx"};
+    // A face tapped where it shows: on the pad, its second face, the
+    // trigonometry face or that face's second face (the faces a key needs
+    // brought up first, and put back after).
+    const auto press = [this](const std::string& face) {
+        for (const std::vector<std::string>& way : std::vector<std::vector<std::string>>{
+                 {}, {"2nd"}, {"TRIG"}, {"TRIG", "2nd"}}) {
+            bool reached = true;
+            for (const std::string& step : way) reached = reached && AppTest::tapLabelled(step);
+            if (reached && AppTest::tapLabelled(face)) {
+                if (!way.empty() && way.front() == "TRIG") AppTest::tapLabelled("ARITH");
+                return true;
+            }
+            if (!way.empty() && way.back() == "2nd") AppTest::tapLabelled("2nd");
+            if (!way.empty() && way.front() == "TRIG") AppTest::tapLabelled("ARITH");
+        }
+        return false;
+    };
+    startIn(1);
+    open(kModuleBasic);
+    pickInputMode("STD", "STR - String");
+    for (const std::string page : {"basic", "scientific"}) {
+        SCOPED_TRACE(page);
+        open(page == "basic" ? kModuleBasic : kModuleScientific);
+        KeySequenceDriver driver(*host, pager());
+        std::set<std::string> faces;
+        for (const std::string& face : driver.padLabels(page)) faces.insert(face);
+        ASSERT_FALSE(faces.empty());
+        for (const std::string& face : faces) {
+            SCOPED_TRACE(face);
+            if (entersNothing.contains(face)) continue;
+            ASSERT_TRUE(goesOn.contains(face) || startsALine.contains(face)) << "a face the table does not know";
+            host->pressKey(ui::Key::Escape);
+            ASSERT_TRUE(press(face));
+            const std::string alone = expression();
+            host->pressKey(ui::Key::Escape);
+            typeKeys("6*7\n");
+            ASSERT_EQ(result(), "42");
+            ASSERT_TRUE(press(face));
+            const std::string after = expression();
+            if (goesOn.contains(face)) {
+                EXPECT_EQ(after, "6\u00D77" + alone);
+            } else if (face == "Rand") {
+                EXPECT_NE(after.rfind("6\u00D77", 0), 0u) << after;  // some number from 0 to 1, alone
+            } else {
+                EXPECT_EQ(after, alone);
+            }
+        }
+    }
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        open(kModuleScientific);
+        host->pressKey(ui::Key::Escape);
+        typeKeys("6*7\n");
+        ASSERT_EQ(result(), "42");
+        host->advance(1.0);
+        restart(killed);
+        open(kModuleScientific);
+        ASSERT_TRUE(press(killed ? "\u221A" : "Ans"));
+        typeKeys(killed ? "9)\n" : "+1\n");
+        EXPECT_EQ(result(), killed ? "3" : "43") << expression();
+    }
 }
 
 // Fault: in standard input DEL after a one-operand key or a percent showed

@@ -80,8 +80,9 @@ The rules modelled (standard input, a pocket calculator's):
 - The function keys, in degrees (DEG): sin cos tan csc sec of an angle, the
   inverses' results as angles, the hyperbolic keys and theirs; x! is n! of
   a whole n and Γ(x + 1) of any other x; log is exact on powers of 10. nCr
-  and nPr take n > k > 0, gcd and lcm whole numbers from 1 (the edges are
-  the engine's own tests'); ʸ√x is the y-th root of x, of a negative x for
+  and nPr take whole n >= k >= 0, their edges k = 0 and k = n too (C(n,0)
+  = C(n,n) = 1, P(n,n) = n!), gcd and lcm whole numbers from 1 (the edges
+  are the engine's own tests'); ʸ√x is the y-th root of x, of a negative x for
   an odd y; ∆% is the change from x to y as a fraction of x, (y - x) / x.
 - π enters π as the operand and MR the memory's value (0 after MC), each in
   place of the number shown when that is one (typed, a one-operand key's
@@ -103,8 +104,9 @@ The rules modelled (standard input, a pocket calculator's):
 String input (the expression line):
 - The keys are typed into the line; Return works it out and the result line
   shows its value, or a message when it has none (division by zero). After
-  a result a digit or the point starts a new line, and an operator goes on
-  with the line worked out.
+  a result a key that starts an operand starts a new line (a digit, the
+  point, Ans, π, a constant from the list, "("), and an operator goes on
+  with the line worked out. Ans is the last result worked out.
 - Precedence: ^ above x and / above mod above + and -, each from the left;
   brackets group. A minus after an operator is the sign of the operand that
   follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
@@ -172,7 +174,8 @@ BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
             "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
             "mod by zero", "constant", "= typed", "= as Return", "new line after a result",
-            "line going on after a result"),
+            "line going on after a result", "new line by bracket after a result", "new line by Ans after a result",
+            "new line by π after a result", "new line by constant after a result"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
             "= after a one-operand key", "digit after a one-operand key", "= repeated", "brackets",
@@ -185,7 +188,8 @@ BRANCHES = {
             "M+ or M− on a number with its exponent", "memory key inside a calculation", "digit after M+ or M−",
             "M−", "MR as the second operand", "= typed", "= as Return", "= tapped", "AC in the middle",
             "function key", "key of two operands", "DEL in an exponent", "DEL on a number typed",
-            "DEL after a one-operand key", "MC after M+ or M−", "ran#", "Rand", "number after a closed bracket"),
+            "DEL after a one-operand key", "MC after M+ or M−", "ran#", "Rand", "number after a closed bracket",
+            "nCr or nPr at an edge"),
     "RPN": ("value key over a typed number", "number after ENTER", "number after π", "one-operand key",
             "binary operator", "exponent", "(−)", "refused key", "memory keys", "constant", "percent", "DROP",
             "SWAP", "M+ or M− on a number typed", "M+ or M− on the stack's top", "MR after M+ or M−",
@@ -358,15 +362,15 @@ def whole_operands(x, y, smallest):
 
 
 def choose(n, k):
-    n, k = whole_operands(n, k, 1)
-    if k >= n:
+    n, k = whole_operands(n, k, 0)
+    if k > n:
         raise Failed()
     return Fraction(math.comb(n, k))
 
 
 def arrange(n, k):
-    n, k = whole_operands(n, k, 1)
-    if k >= n:
+    n, k = whole_operands(n, k, 0)
+    if k > n:
         raise Failed()
     return Fraction(math.perm(n, k))
 
@@ -771,12 +775,19 @@ class StringLine:
         self.text = []
         self.shown = None  # the result line's value, None before Return
         self.after_result = False
+        self.answer = None  # Ans: the last value worked out
+
+    @staticmethod
+    def starts_operand(k):
+        """A key that puts the start of an operand on the line."""
+        return k.isdigit() or k in (".", "Ans", "π", "(") or k.startswith("CONST:")
 
     def key(self, k):
         if k == "=":
             self.after_result = True
             try:
                 self.shown = self.evaluate(self.text)
+                self.answer = self.shown
                 return "ok"
             except OutOfRange:
                 self.shown = Standard.ERROR
@@ -784,9 +795,10 @@ class StringLine:
             except Failed:
                 self.shown = Standard.ERROR
                 return "failed"
-        # After a result a digit or the point starts a new line; an operator
-        # goes on with the line worked out (2 x 3 = + 1 = is 7).
-        if self.after_result and (k.isdigit() or k == "."):
+        # After a result a key that starts an operand starts a new line (6 x
+        # 7 = Ans + 1 = is 43); an operator goes on with the line worked out
+        # (2 x 3 = + 1 = is 7).
+        if self.after_result and StringLine.starts_operand(k):
             self.text = []
         self.after_result = False
         self.shown = None
@@ -842,6 +854,8 @@ class StringLine:
                 return v
             if t == "π":
                 return +mpmath.pi
+            if t == "Ans" and self.answer is not None:
+                return self.answer
             if t is not None and t.startswith("CONST:"):
                 return constant_value(t)
             if t is None or not (t[0].isdigit() or t[0] == "."):
@@ -1138,10 +1152,10 @@ def domain_number(rng, key):
 def domain_pair(rng, key):
     """The two operands typed for a key of two operands, as keys."""
     if key in ("nCr", "nPr"):
-        # The pad's keys take n > k > 0 (their edges, k = 0 and k = n, are
-        # the engine's tests').
-        n = rng.randint(2, 25)
-        return digits_of(str(n)), digits_of(str(rng.randint(1, n - 1)))
+        # Whole n >= k >= 0, at an edge (k = 0 or k = n) a third of the time.
+        n = rng.randint(0, 25)
+        k = rng.choice([0, n]) if rng.random() < 0.35 else rng.randint(0, n)
+        return digits_of(str(n)), digits_of(str(k))
     if key in ("gcd", "lcm"):
         return digits_of(str(rng.randint(1, 9999))), digits_of(str(rng.randint(1, 9999)))
     if key == "ʸ√x":
@@ -1237,6 +1251,8 @@ def standard_case(rng, pad, wanted):
                         a, b = domain_pair(rng, key)
                         keys += a + [key] + b
                         branches.add("key of two operands")
+                        if key in ("nCr", "nPr") and (b == ["0"] or a == b):
+                            branches.add("nCr or nPr at an edge")
                     else:
                         keys += domain_number(rng, key) + [key]
                         branches.add("function key")
@@ -1670,15 +1686,33 @@ def string_case(rng, keys_of_page, has_pi):
         return keys
 
     keys = expression(0, None) + ["="]
-    if rng.random() < 0.25:
-        # After the result: a new line (a digit first), or the line worked
-        # out goes on after an operator.
-        if rng.random() < 0.5:
-            keys += typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + ["="]
-            branches.add("new line after a result")
-        else:
+    if rng.random() < 0.35:
+        # After the result: a new line (a digit first, or another key that
+        # starts an operand), or the line worked out goes on after an
+        # operator. Ans only after a value: after a failure it is the value
+        # before, which the case does not know.
+        first = StringLine()
+        for k in keys:
+            first.key(k)
+        starters = ["digit", "bracket"] + (["Ans", "π", "constant"] if has_pi else [])
+        if first.answer is None and "Ans" in starters:
+            starters.remove("Ans")
+        r = rng.random()
+        if r < 0.3:
             keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
             branches.add("line going on after a result")
+        else:
+            start = rng.choice(starters)
+            if start == "digit":
+                keys += typed_number(rng, False)
+            elif start == "bracket":
+                keys += ["("] + typed_number(rng, False) + [rng.choice("+-*")] + typed_number(rng, False) + [")"]
+            elif start == "constant":
+                keys.append(constant_key(rng))
+            else:
+                keys.append(start)
+            keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
+            branches.add({"digit": "new line after a result"}.get(start, "new line by %s after a result" % start))
     return keys, branches
 
 

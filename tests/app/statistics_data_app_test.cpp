@@ -699,4 +699,72 @@ TEST_F(StatisticsDataAppTest, AltLeftLeavesAsBackDoesAndATapAfterATypedKeyLands)
             host->advance(0.1);
             EXPECT_TRUE(editorShows("1\n6", "n: 2"));
         }
+
+    // Fault: with the separator list open (the pad's separator key, which
+    // shows the separator's name, opens it) a typed 6 vanished without a
+    // word, and Alt+Left did nothing while a tap on the back control closed
+    // the list. The list in front takes the keys: a typed key, Backspace and
+    // Return are refused with its word and change nothing beneath; Alt+Left
+    // does what a tap on the back control does then (the list closes, the
+    // editor stays), and again leaves the editor; Escape closes the list.
+    const auto listShown = [this] {
+        return page().dataEditor()->spacePopover() && page().dataEditor()->spacePopover()->isPopoverVisible();
+    };
+    const auto listsWord = [this] {
+        return findShownView(host->window(), [](ui::View& v) {
+                   return dynamic_cast<ui::Label*>(&v) &&
+                          v.accessibilityLabel() ==
+                              "No key is taken while this is open: tap a choice, or Escape closes it.";
+               }) != nullptr;
+    };
+    const auto openList = [&] {
+        pad({KeyClear});
+        typeKeys("1 ");
+        ASSERT_FALSE(listShown()) << "a typed blank ends the value; it opens no list";
+        pad({KeySpace});
+        settle();
+        ASSERT_TRUE(listShown());
+        ASSERT_FALSE(listsWord());
+    };
+    for (const auto& [name, key] : std::vector<std::pair<std::string, std::function<void()>>>{
+             {"6", [this] { typeKeys("6"); }},
+             {"Backspace", [this] { host->pressKey(ui::Key::Backspace); }},
+             {"Return", [this] { host->pressKey(ui::Key::Return); }}}) {
+        SCOPED_TRACE("typed under the list: " + name);
+        openList();
+        if (HasFatalFailure()) return;
+        key();
+        settle();
+        EXPECT_TRUE(listShown());
+        EXPECT_TRUE(listsWord());
+        EXPECT_TRUE(editorShows("1\n", "n: 1"));
+        host->pressKey(ui::Key::Escape);
+        settle();
+        EXPECT_FALSE(listShown());
+        EXPECT_TRUE(page().isDataEditorShown());
+        typeKeys("6");
+        settle();
+        EXPECT_TRUE(editorShows("1\n6", "n: 2"));
+    }
+    std::string byBackTap, byAltLeft;
+    for (const bool altLeft : {false, true}) {
+        SCOPED_TRACE(altLeft ? "Alt+Left over the list" : "the back control tapped over the list");
+        openList();
+        if (HasFatalFailure()) return;
+        if (altLeft) {
+            host->pressKey(ui::Key::Left, ui::kModAlt);
+        } else {
+            ui::View* back = barBackControl();
+            ASSERT_NE(back, nullptr);
+            host->tap(back);
+        }
+        settle();
+        EXPECT_FALSE(listShown());
+        EXPECT_TRUE(page().isDataEditorShown());
+        (altLeft ? byAltLeft : byBackTap) = windowShown();
+    }
+    EXPECT_EQ(byAltLeft, byBackTap);
+    host->pressKey(ui::Key::Left, ui::kModAlt);
+    settle();
+    EXPECT_FALSE(page().isDataEditorShown());
 }

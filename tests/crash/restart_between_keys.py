@@ -103,6 +103,9 @@ NAMED = [
     ("scientific STR", "2 * 3 ENTER", "5 ENTER", "5"),
     ("basic STR", "1 + 1 ENTER", "7 * 6 ENTER", "42"),
     ("scientific STR", "9 - 4 ENTER", "+ 1 ENTER", "6"),
+    # So does every key that starts an operand: Ans + 1 = is 43 after 6 x 7 =,
+    # never 6 x 7 x 42 + 1.
+    ("scientific STR", "6 * 7 ENTER", "Ans + 1 ENTER", "43"),
     # The result stays in view across the restart: 6.
     ("scientific STR", "2 * 3 ENTER", "", "6"),
     # A change of radix after a result keeps it in view, in the new radix:

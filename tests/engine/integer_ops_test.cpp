@@ -57,13 +57,19 @@ TEST_F(EngineIntegerOps, Rows) {
         {"LCM", "65536", "65537", Value("4295032832"), ""},
         {"ncr", "5", "2", Value("10"), ""},
         {"npr", "5", "2", Value("20"), ""},
-        {"ncr", "5", "5", Error(kErrInvalidArguments), "2:5"},
-        {"ncr", "5", "0", Error(kErrInvalidArguments), "2:0"},
+        // The edges the functions ncr() and npr() take: C(n,0) = C(n,n) = 1,
+        // P(n,0) = 1, P(n,n) = n! (by hand).
+        {"ncr", "5", "5", Value("1"), ""},
+        {"ncr", "5", "0", Value("1"), ""},
+        {"ncr", "0", "0", Value("1"), ""},
+        {"npr", "5", "0", Value("1"), ""},
+        {"npr", "5", "5", Value("120"), ""},
         {"ncr", "2", "5", Error(kErrInvalidArguments), "2:5"},
+        {"npr", "5", "-1", Error(kErrInvalidArguments), "2:-1"},
         {"ncr", "1500", "2", Value("1124250"), ""},
         {"npr", "1501", "2", Error(kErrInvalidParameter), "2:2"},  // bounded work
-        {"ncr", "1e12", "3", Error(kErrInvalidParameter), "2:3"},
-        {"ncr", "5.5", "2", Value("10"), ""},                 // factorials of integer parts, 3.5! = 6
+        {"ncr", "1e12", "3", Error(kErrInvalidType), "2:3"},       // past a 32-bit whole number, as ncr() says
+        {"ncr", "5.5", "2", Error(kErrInvalidType), "2:2"},        // not whole, as ncr(5.5;2) says
     };
     for (const IntegerCase& c : cases) {
         Outcome outcome = Row(c.row, c.x, c.y);

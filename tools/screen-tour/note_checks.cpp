@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "ui/control.h"
-#include "ui/picker_view.h"
 #include "ui/typing_note.h"
 #include "ui/window.h"
 
@@ -79,8 +77,7 @@ std::vector<Finding> NotesOverControls(const ui::View& root) {
         while (screen->superview() && screen->superview() != &root) screen = screen->superview();
         std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
             if (!showsToTheEye(v) || &v == note) return;
-            const bool pressable = (dynamic_cast<const ui::Control*>(&v) && v.isUserInteractionEnabled()) ||
-                                   dynamic_cast<const ui::PickerView*>(&v);
+            const bool pressable = v.actsAsControl() && v.isUserInteractionEnabled();
             // A caption counts by its words: what the user reads beside a box.
             const auto* caption = ui::IsCaption(v) ? static_cast<const ui::Label*>(&v) : nullptr;
             if (pressable || caption) {

@@ -167,6 +167,11 @@ public:
     void FactorialQ(ComplexQ* out, const QNumber* n);
     void PermutationsQ(ComplexQ* out, const QNumber* n, const QNumber* r);
     void CombinationsQ(ComplexQ* out, const QNumber* n, const QNumber* r);
+    // The domain of nCr and nPr, the pad's keys and the functions alike:
+    // n and k whole numbers a 32-bit integer holds (else -11), n >= k >= 0
+    // (else -50). 0 when they are in it: C(n,0) = C(n,n) = 1, P(n,n) = n!.
+    static bool IsCountingWhole(const QNumber& q);
+    static int CountingDomainError(const QNumber& n, const QNumber& k);
 
     // ---- Arithmetic, powers and logarithms (arithmetic_q.cpp) --------------
     ComplexQ Log10Q(ComplexQ z);

@@ -57,6 +57,25 @@ const std::vector<Insert>& insertTable() {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The keys that work on the number before them: an operator, a power, a
+// postfix, a closing bracket, the exponent's mark. Right after a result they
+// go on from it (6 x 7 = + 1 is 43).
+constexpr int kKeysOnTheNumberBefore[] = {16, 18, 20, 24, 33, 36, 37, 38, 39, 44, 50, 52, 76, 77, 78,
+                                          79, 80, 81, 82, 83, 84, 244, 245, 246};
+
+// Whether the key puts the start of an operand on the line (a digit, the
+// point, a sign, Ans, a constant, a variable, a function, an opening
+// bracket): right after a result such a key starts a new line, as a number
+// entered from the memory or the constants does.
+bool startsAnOperand(int code) {
+    if (code == KeyCode::KeyRandomNumber) return true;
+    if (std::find(std::begin(kKeysOnTheNumberBefore), std::end(kKeysOnTheNumberBefore), code) !=
+        std::end(kKeysOnTheNumberBefore))
+        return false;
+    const auto& table = insertTable();
+    return std::any_of(table.begin(), table.end(), [code](const Insert& insert) { return insert.code == code; });
+}
+
 }  // namespace
 
 std::string UILEDView::randomNumberText() {
@@ -146,9 +165,7 @@ void UILEDView::inputCommandInputModeString(int code) {
     using namespace KeyCode;
     const bool afterResult = nPrevCommand_ == KeyEquals || nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
     if (afterResult) {
-        const bool startsNumber = (code >= KeyDigit0 && code <= KeyDigit9) || code == KeyPoint || code == KeyNegative ||
-                                  code == KeyConstE;
-        if (startsNumber && !ExpressionTouchedFlag) {
+        if (startsAnOperand(code) && !ExpressionTouchedFlag) {
             Clear();
         } else {
             sResultOutput_.clear();

@@ -85,27 +85,33 @@ bool NavigationController::keyDown(const KeyPress& key) {
     return ViewController::keyDown(key);
 }
 
-bool NavigationController::goBack() {
+NavigationController::WayBack NavigationController::wayBack() const {
     ViewController* top = topViewController();
-    if (!top || barHidden_) return false;
-    if (isTransitioning()) return true;  // the last way back is still sliding
+    if (!top || barHidden_) return WayBack::None;
     // The button the bar shows on the left is the screen's way back: a
     // custom one may save or confirm before it leaves.
-    if (top->navigationItem().leftButtonLeadsBack())
-        if (const std::shared_ptr<BarButtonItem>& left = top->navigationItem().leftBarButtonItem()) {
-            if (!left->isEnabled()) return true;
-            if (auto* control = dynamic_cast<Control*>(left->customView().get()))
-                control->sendActionsForControlEvents(kControlEventTouchUpInside);
-            else
-                left->performAction();
-            return true;
-        }
-    if (top->navigationItem().leftBarButtonItem()) return false;  // a menu's button, not a way back
-    if (stack_.size() > 1 && !top->navigationItem().hidesBackButton()) {
+    if (top->navigationItem().leftButtonLeadsBack() && top->navigationItem().leftBarButtonItem())
+        return WayBack::LeftButton;
+    if (top->navigationItem().leftBarButtonItem()) return WayBack::None;  // a menu's button, not a way back
+    if (stack_.size() > 1 && !top->navigationItem().hidesBackButton()) return WayBack::BackButton;
+    return WayBack::None;
+}
+
+bool NavigationController::goBack() {
+    const WayBack way = wayBack();
+    if (way == WayBack::None) return false;
+    if (isTransitioning()) return true;  // the last way back is still sliding
+    if (way == WayBack::BackButton) {
         popViewControllerAnimated(true);
         return true;
     }
-    return false;
+    const std::shared_ptr<BarButtonItem>& left = topViewController()->navigationItem().leftBarButtonItem();
+    if (!left->isEnabled()) return true;
+    if (auto* control = dynamic_cast<Control*>(left->customView().get()))
+        control->sendActionsForControlEvents(kControlEventTouchUpInside);
+    else
+        left->performAction();
+    return true;
 }
 
 void NavigationController::loadView() {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "graphics/text_layout.h"
+#include "ui/keyboard.h"
+#include "ui/label.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -12,6 +16,18 @@ namespace {
 
 // The content size used when neither the caller nor the content view says.
 constexpr Size kFallbackContentSize{280, 300};
+// The refusal line under the content: its font and the room around its words.
+const Font& noteFont() {
+    static const Font font = Font::boldSystem(12);
+    return font;
+}
+constexpr double kNoteInsetX = 6;
+constexpr double kNoteInsetY = 4;
+
+std::function<std::string()>& popoverKeyNoteWords() {
+    static std::function<std::string()> words = [] { return std::string(PopoverController::kEnglishKeyNote); };
+    return words;
+}
 // Directions tried in this order when several fit.
 constexpr std::array<PopoverArrowDirection, 4> kPreference = {
     kPopoverArrowDirectionUp, kPopoverArrowDirectionDown, kPopoverArrowDirectionLeft,
@@ -70,18 +86,34 @@ public:
         content_->setOpaque(false);
         content_->setClipsToBounds(true);
         addSubview(content_);
+        // The line that refuses a key, under the content, in the colours of
+        // the pads' refusal line.
+        note_ = std::make_shared<Label>();
+        note_->setBackgroundColor(Color::rgb255(120, 40, 0));
+        note_->setTextColor(Color::whiteColor());
+        note_->setFont(noteFont());
+        note_->setNumberOfLines(0);
+        note_->setLineBreakMode(LineBreakMode::WordWrap);
+        note_->setTextAlignment(TextAlignment::Center);
+        note_->setHidden(true);
+        addSubview(note_);
     }
 
     View& contentArea() { return *content_; }
+    Label& note() { return *note_; }
 
-    // `body` and `tip` in the panel's superview coordinates.
-    void setShape(const Rect& body, Point tip, PopoverArrowDirection arrow) {
+    // `body` and `tip` in the panel's superview coordinates; the lowest
+    // `noteHeight` points of the body's inside are the refusal line's.
+    void setShape(const Rect& body, Point tip, PopoverArrowDirection arrow, double noteHeight) {
         setFrame(body.insetBy(-kArrowLength, -kArrowLength));
         body_ = Rect(kArrowLength, kArrowLength, body.width(), body.height());
         tip_ = tip - frame().origin;
         arrow_ = arrow;
-        content_->setFrame(body_.insetBy(kBorder, kBorder));
+        const Rect inside = body_.insetBy(kBorder, kBorder);
+        const double note = std::clamp(noteHeight, 0.0, inside.height());
+        content_->setFrame(Rect(inside.x(), inside.y(), inside.width(), inside.height() - note));
         for (auto& v : content_->subviews()) v->setFrame(content_->bounds());
+        note_->setFrame(Rect(inside.x(), inside.maxY() - note, inside.width(), note));
         setNeedsDisplay();
     }
 
@@ -189,6 +221,7 @@ private:
     }
 
     std::shared_ptr<View> content_;
+    std::shared_ptr<Label> note_;
     Rect body_;
     Point tip_;
     PopoverArrowDirection arrow_ = kPopoverArrowDirectionUnknown;
@@ -345,10 +378,60 @@ std::vector<std::shared_ptr<View>> PopoverController::passthroughViews() const {
 }
 
 Size PopoverController::wantedContentSize() const {
-    if (!contentSize_.isEmpty()) return contentSize_;
-    if (content_ && content_->isViewLoaded() && !content_->view()->bounds().size.isEmpty())
-        return content_->view()->bounds().size;
-    return kFallbackContentSize;
+    Size size = kFallbackContentSize;
+    if (!contentSize_.isEmpty()) size = contentSize_;
+    else if (content_ && content_->isViewLoaded() && !content_->view()->bounds().size.isEmpty())
+        size = content_->view()->bounds().size;
+    // A refusal line shows under the content: the panel grows by it.
+    return Size(size.width, size.height + noteHeight(size.width));
+}
+
+double PopoverController::noteHeight(double width) const {
+    if (keyNote_.empty()) return 0;
+    const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), keyNote_, noteFont(),
+                                                 Size(std::max(1.0, width - 2 * kNoteInsetX), 0), LineBreakMode::WordWrap);
+    return std::ceil(block.lines.size() * block.lineHeight + 2 * kNoteInsetY);
+}
+
+PopoverController* PopoverController::inFront(const Window& window) {
+    const View* keyboard = Keyboard::visibleView(window);
+    const auto& views = window.subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const View& view = **it;
+        if (&view == keyboard || view.isHidden() || view.alpha() <= 0 || !view.isUserInteractionEnabled()) continue;
+        for (PopoverController* popover : shownPopovers())
+            if (popover->ownsWindowView(&view)) return popover;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool PopoverController::ownsWindowView(const View* view) const {
+    return visible_ && view && (view == shield_.get() || view == panel_.get());
+}
+
+bool PopoverController::passesTouchesTo(const View* view) const {
+    for (const auto& weak : passthrough_)
+        if (auto through = weak.lock())
+            for (const View* v = view; v; v = v->superview())
+                if (v == through.get()) return true;
+    return false;
+}
+
+void PopoverController::refuseTypedKey() {
+    if (!visible_ || !panel_) return;
+    std::string words = popoverKeyNoteWords()();
+    if (words == keyNote_) return;
+    keyNote_ = std::move(words);
+    panel_->note().setText(keyNote_);
+    panel_->note().setHidden(keyNote_.empty());
+    layout(false);
+}
+
+std::string PopoverController::keyNote() const { return keyNote_; }
+
+void PopoverController::setKeyNoteWords(std::function<std::string()> words) {
+    popoverKeyNoteWords() = words ? std::move(words) : [] { return std::string(kEnglishKeyNote); };
 }
 
 void PopoverController::presentPopoverFromRect(const Rect& rect, View* view, unsigned directions, bool animated) {
@@ -378,6 +461,8 @@ void PopoverController::presentPopoverFromRect(const Rect& rect, View* view, uns
     panel_->setUserInteractionEnabled(true);
     if (!wasVisible) {
         // Size the content for the popover before it is told it appears.
+        keyNote_.clear();
+        panel_->note().setHidden(true);
         const auto p = place(view->convertRect(rect, nullptr), wantedContentSize(), directions_, placingArea(*window, keepsClearOfTopInset_));
         content_->view()->setFrame(Rect(0, 0, p.contentSize.width, p.contentSize.height));
         content_->beginAppearanceTransition(true, animated);
@@ -409,7 +494,9 @@ void PopoverController::layout(bool animated) {
     Window* window = anchor->window();
     const auto p = place(anchor->convertRect(anchorRect_, nullptr), wantedContentSize(), directions_, placingArea(*window, keepsClearOfTopInset_));
     arrow_ = p.arrow;
-    auto apply = [this, p] { panel_->setShape(p.panel, p.arrowTip, p.arrow); };
+    // The content keeps what the refusal line leaves it.
+    const double note = noteHeight(p.contentSize.width);
+    auto apply = [this, p, note] { panel_->setShape(p.panel, p.arrowTip, p.arrow, note); };
     if (animated)
         View::animate(kFadeSeconds, apply);
     else
@@ -429,6 +516,7 @@ Rect PopoverController::contentFrame() const {
 void PopoverController::dismissPopoverAnimated(bool animated) {
     if (!visible_) return;
     visible_ = false;
+    keyNote_.clear();
     std::erase(shownPopovers(), this);
     const int generation = ++*generation_;
     auto content = content_;

@@ -7,7 +7,6 @@
 
 #include "foundation/utf8.h"
 #include "graphics/text_layout.h"
-#include "ui/control.h"
 #include "ui/navigation_bar.h"
 
 namespace ui {
@@ -41,7 +40,7 @@ void keptUnder(const View& root, View& view, const View* skip, const View* pad, 
     }
     if (!view.isUserInteractionEnabled()) return;
     const Rect at = view.convertRect(view.bounds(), &root);
-    if (&view != &root && dynamic_cast<const Control*>(&view)) {
+    if (&view != &root && view.actsAsControl()) {
         out.clear.push_back(at);
         if (inBar) out.barControls.push_back(at);
         return;
@@ -198,15 +197,17 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
 void TypingNote::placeAbove(View& pad, const View* typedInto) {
     pad_ = {std::static_pointer_cast<View>(pad.shared_from_this())};
     typedInto_ = typedInto ? typedInto->weak_from_this() : std::weak_ptr<const View>();
+    title_.reset();
     View* parent = pad.superview() ? pad.superview() : &pad;
     if (superview() != parent) parent->addSubview(shared_from_this());
     place();
 }
 
-void TypingNote::placeAbove(const std::vector<std::shared_ptr<View>>& row) {
+void TypingNote::placeAbove(const std::vector<std::shared_ptr<View>>& row, Label* title) {
     if (row.empty() || !row.front() || !row.front()->superview()) return;
     pad_.assign(row.begin(), row.end());
     typedInto_.reset();
+    title_ = title ? std::static_pointer_cast<Label>(title->shared_from_this()) : std::weak_ptr<Label>();
     if (superview() != row.front()->superview()) row.front()->superview()->addSubview(shared_from_this());
     place();
 }
@@ -274,6 +275,18 @@ void TypingNote::place() {
         kept = keptIn(*parent, this, pad.get());
         if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
             kept.clear.push_back(field->convertRect(field->bounds(), parent));
+        if (auto title = title_.lock(); title && title->superview() == parent && !title->isHidden()) {
+            // The header the title stands in, the parent's width across, is
+            // a top bar to the note: its controls stay clear, the title's
+            // words are the note's to take.
+            const Rect at = title->frame();
+            const Rect header(parent->bounds().minX(), at.minY(), parent->bounds().width(), at.height());
+            std::erase_if(kept.clear, [&](const Rect& r) { return at.contains(r); });
+            for (const Rect& r : kept.clear)
+                if (overlaps(header, r)) kept.barControls.push_back(r);
+            kept.bars.push_back(header);
+            kept.barTitles.push_back(title.get());
+        }
         at = placeFor(padFrame, heightFor, kept.clear, kept.bars, kept.barControls);
         View* up = parent->superview();
         if (parent->bounds().contains(at) || !up || dynamic_cast<Window*>(up)) break;

@@ -16,6 +16,7 @@
 #include "ui/keyboard.h"
 #include "ui/navigation_bar.h"
 #include "ui/navigation_controller.h"
+#include "ui/popover_controller.h"
 #include "ui/renderer.h"
 #include "ui/scroll_view.h"
 #include "ui/view_controller.h"
@@ -356,14 +357,19 @@ void Window::releaseHeldTouches(GestureRecognizer* recognizer, bool force) {
 
 namespace {
 
-// The window's own subview that holds `responder` (a view, or a controller's
-// view), or null when it is not on this window.
-const View* subviewHolding(const Window& window, const Responder* responder) {
+// The view of a responder: itself, or a controller's loaded view.
+const View* responderView(const Responder* responder) {
     const View* v = dynamic_cast<const View*>(responder);
     if (!v)
         if (auto* controller = dynamic_cast<const ViewController*>(responder); controller && controller->isViewLoaded())
             v = const_cast<ViewController*>(controller)->view().get();
-    for (; v; v = v->superview())
+    return v;
+}
+
+// The window's own subview that holds `responder` (a view, or a controller's
+// view), or null when it is not on this window.
+const View* subviewHolding(const Window& window, const Responder* responder) {
+    for (const View* v = responderView(responder); v; v = v->superview())
         if (v->superview() == &window) return v;
     return nullptr;
 }
@@ -472,26 +478,62 @@ Control* frontBackControlIn(View& view, const Window& window) {
 }
 
 // The front-most screen on the window (its view), or null while an alert
-// or an action sheet is up.
-View* frontScreen(Window& window) {
+// or an action sheet is up; `beneath`, when given, is a pop-over in front
+// whose own views are passed over.
+View* frontScreen(Window& window, const PopoverController* beneath = nullptr) {
     if (AlertView* alert = AlertView::visibleAlert(); alert && alert->window() == &window) return nullptr;
     if (ActionSheet* sheet = ActionSheet::visibleSheet(); sheet && sheet->window() == &window) return nullptr;
     const View* keyboard = Keyboard::visibleView(window);
     const std::vector<std::shared_ptr<View>> front = window.subviews();
     for (auto it = front.rbegin(); it != front.rend(); ++it)
-        if (it->get() != keyboard && takesEvents(**it, window)) return it->get();
+        if (it->get() != keyboard && takesEvents(**it, window) && !(beneath && beneath->ownsWindowView(it->get())))
+            return it->get();
     return nullptr;
 }
 
-// The navigation controller whose bar the front-most screen shows, or null
-// when that screen has none (a pop-over, a panel, a page with no bar).
-NavigationController* frontNavigation(Window& window) {
-    View* view = frontScreen(window);
-    if (!view) return nullptr;
-    NavigationBar* bar = frontBarIn(*view, window);
+// The navigation controller whose bar `screen` shows, or null when it has
+// none (a pop-over, a panel, a page with no bar).
+NavigationController* navigationOf(View& screen, const Window& window) {
+    NavigationBar* bar = frontBarIn(screen, window);
     for (Responder* r = bar; r; r = r->nextResponder())
         if (auto* nav = dynamic_cast<NavigationController*>(r)) return nav;
     return nullptr;  // only the screen in front is the one to leave
+}
+
+// Whether the screen shows a way back a finger could tap: its bar's, or a
+// back control of its own.
+bool showsWayBack(View& screen, const Window& window) {
+    const NavigationController* nav = navigationOf(screen, window);
+    return (nav && nav->showsWayBack()) || frontBackControlIn(screen, window);
+}
+
+// The pop-over in front of the window's screens, if one is, and whether the
+// keys' responder `r` is out of its way: inside it (a field on it), or in a
+// view it lets touches through to (a pad left free beside it), whose keys
+// then reach it as its taps do. Otherwise the keys for the screen beneath
+// are the pop-over's to refuse.
+struct FrontPopover {
+    PopoverController* popover = nullptr;
+    bool passesKeys = false;
+    PopoverController* refusing() const { return popover && !passesKeys ? popover : nullptr; }
+};
+FrontPopover frontPopover(const Window& window, const Responder* r) {
+    FrontPopover front{PopoverController::inFront(window)};
+    if (front.popover && r)
+        front.passesKeys = front.popover->ownsWindowView(subviewHolding(window, r)) ||
+                           front.popover->passesTouchesTo(responderView(r));
+    return front;
+}
+
+// The window's view just under a pop-over's own views (null when none is):
+// what is offered a key from the front stops there.
+const View* viewBeneath(const Window& window, const PopoverController& popover) {
+    const View* under = nullptr;
+    for (const auto& view : window.subviews()) {
+        if (popover.ownsWindowView(view.get())) return under;
+        under = view.get();
+    }
+    return under;
 }
 
 // The alert in front of this window, if one is: it takes every key until it
@@ -532,10 +574,18 @@ bool Window::sendText(std::string_view utf8) {
         wait->refuseTypedKey();
         return true;
     }
-    if (!firstResponder_ || !responderShown(firstResponder_)) return false;
-    // Text for a page that something covers goes nowhere.
-    if (const View* base = subviewHolding(*this, firstResponder_); base && isCovered(*this, base)) return false;
-    firstResponder_->insertText(utf8);
+    Responder* r = firstResponder_ && responderShown(firstResponder_) ? firstResponder_ : nullptr;
+    const View* base = r ? subviewHolding(*this, r) : nullptr;
+    // A pop-over in front takes no text for what lies under it: it says so.
+    const FrontPopover front = frontPopover(*this, r);
+    if (PopoverController* popover = front.refusing()) {
+        popover->refuseTypedKey();
+        return true;
+    }
+    if (!r) return false;
+    // Text for a page that something else covers goes nowhere.
+    if (base && !front.passesKeys && isCovered(*this, base)) return false;
+    r->insertText(utf8);
     return true;
 }
 
@@ -550,8 +600,15 @@ bool Window::sendKey(const KeyPress& key) {
     // a screen without one (a panel, a page with no bar) does nothing, and
     // the key reaches no field or pad as a plain Left.
     if (isBackKey(key)) {
+        // Over a pop-over a tap on the way back beneath lands outside it and
+        // closes it: so does the key. With no way back beneath, nothing.
+        if (PopoverController* popover = PopoverController::inFront(*this)) {
+            View* beneath = frontScreen(*this, popover);
+            if (beneath && showsWayBack(*beneath, *this)) popover->closeAsATouchOutsideDoes();
+            return true;
+        }
         View* screen = frontScreen(*this);
-        NavigationController* nav = screen ? frontNavigation(*this) : nullptr;
+        NavigationController* nav = screen ? navigationOf(*screen, *this) : nullptr;
         if (!screen || (nav && nav->goBack())) return true;
         // A back control of the screen's own (a plot's arrow, a page shown
         // over a list): pressed as a tap presses it, and, as a tap, not
@@ -579,7 +636,18 @@ bool Window::sendKey(const KeyPress& key) {
         if (root_->keyDown(key)) return true;
     }
     const View* base = r ? subviewHolding(*this, r) : nullptr;
-    if (base && isCovered(*this, base)) {
+    // A pop-over in front: Escape closes it (its catcher of touches takes
+    // Escape as one outside), Return is its done when it has one, and every
+    // other key is refused with its words.
+    const FrontPopover front = frontPopover(*this, r);
+    if (PopoverController* popover = isPlainEscape(key) ? nullptr : front.refusing()) {
+        if (key.key == Key::Return && key.modifiers == 0 &&
+            offerFrontViews(*this, base ? base : viewBeneath(*this, *popover), key))
+            return true;
+        popover->refuseTypedKey();
+        return true;
+    }
+    if (base && (!front.passesKeys || isPlainEscape(key)) && isCovered(*this, base)) {
         // Return is the done of what is in front, when it has one (a
         // chooser over the page); it never reaches the page beneath.
         if (key.key == Key::Return && key.modifiers == 0) return offerFrontViews(*this, base, key);

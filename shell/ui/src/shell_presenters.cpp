@@ -11,6 +11,7 @@
 #include "shell_ui/mail_sheet_service.h"
 #include "shell_ui/wait_indicator_screen.h"
 #include "ui/keyboard.h"
+#include "ui/popover_controller.h"
 
 void InstallShellPresenters() {
     setAlertPresenter(std::make_shared<AlertViewPresenter>());
@@ -28,6 +29,9 @@ void InstallAlertKeyNote() {
                                              "\u201C%s\u201D.");
         if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, *keyButton);
         return sentence;
+    });
+    ui::PopoverController::setKeyNoteWords([] {
+        return LanguageManager::shared().getText("kPopoverKeysNotTaken", "Menu", ui::PopoverController::kEnglishKeyNote);
     });
 }
 

@@ -182,13 +182,24 @@ std::optional<ShownComplexRoot> ReadComplexRootText(const std::string& text) {
     return root;
 }
 
-std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken) {
+namespace {
+
+// The root as on paper, `between` set between its two parts.
+std::string Written(const ShownComplexRoot& root, std::string_view between) {
     const bool below = root.imaginary.front() == '-';
     const std::string size = below ? root.imaginary.substr(1) : root.imaginary;
     // A unit imaginary part is written i alone, as 1x is written x.
     const std::string imaginary = (size == "1" ? "" : size) + "i";
     if (root.real == "0") return (below ? "-" : "") + imaginary;
-    return root.real + (broken ? kComplexRootBreak : "") + (below ? "-" : "+") + imaginary;
+    return root.real + std::string(between) + (below ? "-" : "+") + imaginary;
+}
+
+}  // namespace
+
+std::string ComplexRootOnPaper(const ShownComplexRoot& root) { return Written(root, ""); }
+
+std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken) {
+    return Written(root, broken ? kComplexRootBreak : "");
 }
 
 }  // namespace equation

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "equation/complex_roots.h"
 #include "equation/equation_tokens.h"
 #include "foundation/file_system.h"
 #include "foundation/user_file.h"
@@ -352,12 +353,16 @@ void EquationSolverInput::showEquation(const std::vector<std::string>& lines) {
 std::vector<std::string> EquationSolverInput::shownRoots() const {
     const bool system = m_nEquationType == kSystem;
     if (system && !m_bShowResult) return {};
-    // Each root's line ("X_1=\\frac{1}{2}=0.5") ends in its decimal; any
-    // other line is a failure, which has no value to give.
+    // Each root's line ("X_1=\\frac{1}{2}=0.5") ends in its decimal, a
+    // root off the real axis in the text the calculator pages read
+    // ("((-1)+(-2)*i)"), shown as on paper ("-1-2i"); any other line is a
+    // failure, which has no value to give.
     std::vector<std::string> roots;
     for (const std::string& line : system ? m_arrResultStrings : polynomialLines_) {
         if (line.rfind('X', 0) != 0) return {};
-        roots.push_back(line.substr(line.rfind('=') + 1));
+        const std::string value = line.substr(line.rfind('=') + 1);
+        const auto complex = equation::ReadComplexRootText(value);
+        roots.push_back(complex ? equation::ComplexRootOnPaper(*complex) : value);
     }
     return roots;
 }

@@ -159,4 +159,5 @@ void ClothingView::didSelectRow(ZRPickerView& picker, int row, int component) {
     // its place (selectRow ignores rows it does not have).
     for (auto* p : {topPickerView_.get(), bottomPickerView_.get()})
         for (int k = 0; k < m_iComponent_; ++k) p->selectRow(row, k, true);
+    if (turned_) turned_();
 }

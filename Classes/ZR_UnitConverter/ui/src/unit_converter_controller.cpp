@@ -659,13 +659,17 @@ void ZRUnitConverterController::onClickMenu() {
 }
 
 ui::Responder* ZRUnitConverterController::typingResponder() {
+    // The converter hands the keys to its pad; a list and the clothing
+    // sizes have none, and the page says why it takes no key.
     if (showsConverterView()) return converterView_.get();
-    // The clothing sizes' wheels fill the page to the tab row: there is no
-    // room for a word over them, and they take no key.
-    return showsList() ? this : nullptr;
+    return showsList() || showsClothing() ? this : nullptr;
 }
 
 bool ZRUnitConverterController::showsList() const { return mode_ != kModeConvert; }
+
+bool ZRUnitConverterController::showsClothing() const {
+    return mode_ == kModeConvert && clothingView_ && !clothingView_->isHidden();
+}
 
 void ZRUnitConverterController::focusTyping() {
     endRefusal();
@@ -682,13 +686,26 @@ void ZRUnitConverterController::refuseTyped(const std::string& typed) {
     if (!isViewLoaded()) return;
     PlayErrorSound();
     auto& texts = LanguageManager::shared();
-    // A list holds categories, the clothing page wheels: neither has a key
-    // for a value, so the words say where one is typed.
+    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    if (showsClothing()) {
+        // The wheels fill the page to the tab row: the words take the
+        // title's place beside the header's button, where two lines fit, so
+        // they say only why (the wheels take no key, ever; Backspace or
+        // Escape takes the key back, a turn of a wheel ends the words too).
+        std::string reason = texts.getText("kTypedOnClothing", "UnitConverter",
+                                           "\u201C%@\u201D is no key of the size wheels");
+        if (const size_t at = reason.find("%@"); at != std::string::npos) reason.replace(at, 2, typed);
+        if (typingNote_->isHolding()) reason = typingNote_->reason();
+        typingNote_->placeAbove({tabButtons_.begin(), tabButtons_.end()}, lblTitleCategory_.get());
+        typingNote_->refuse(reason, "");
+        return;
+    }
+    // A list holds categories: it has no key for a value, so the words say
+    // where one is typed.
     std::string reason = texts.getText("kTypedOnList", "UnitConverter",
                                        "\u201C%@\u201D is no key of this list: open a category to type a value");
     if (const size_t at = reason.find("%@"); at != std::string::npos) reason.replace(at, 2, typed);
-    if (typingNote_ && typingNote_->isHolding()) reason = typingNote_->reason();
-    if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
+    if (typingNote_->isHolding()) reason = typingNote_->reason();
     // The words take the tab row's width over the list's foot (the list out
     // of the way while they are placed), and the list ends where they
     // begin: they cover no row's controls, and the rows under them scroll
@@ -760,6 +777,9 @@ void ZRUnitConverterController::ensureClothingView() {
     if (clothingView_) return;
     clothingView_ = std::make_shared<ClothingView>(ui::Rect(0, 44, 320, pageHeight() - 100));
     clothingView_->setHidden(true);
+    // A turn of a wheel ends the words about a refused key, as a tap on a
+    // pad does.
+    clothingView_->setTurned([this] { endRefusal(); });
     view()->insertSubviewBelow(clothingView_, tabButtons_[0].get());
 }
 
@@ -1114,7 +1134,7 @@ bool ZRUnitConverterController::keyDown(const ui::KeyPress& key) {
     }
     // With no pad in front Escape takes a refused key back, and Return (a
     // pad's "=") is refused as every typed key is.
-    if (showsList() && key.modifiers == 0) {
+    if ((showsList() || showsClothing()) && key.modifiers == 0) {
         if (key.key == ui::Key::Escape && typingNote_ && typingNote_->isHolding()) {
             endRefusal();
             return true;

@@ -51,6 +51,7 @@ public:
     static constexpr double kTrackingSlop = 70;
 
     explicit Control(const Rect& frame = Rect());
+    bool actsAsControl() const override { return true; }
 
     void addTarget(const void* target, Action action, unsigned events);
     // A named action delivered along the responder chain (handleAction),

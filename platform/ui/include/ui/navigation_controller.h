@@ -72,6 +72,13 @@ public:
     // that leads back, else the back button over the screen beneath), as the
     // desktop's back key asks; false when the bar shows none.
     bool goBack();
+    // Whether the bar shows such a back control.
+    bool showsWayBack() const { return wayBack() != WayBack::None; }
+
+private:
+    enum class WayBack { None, LeftButton, BackButton };
+    // The back control the bar shows, as goBack presses it.
+    WayBack wayBack() const;
 
 protected:
     void childTitleDidChange(ViewController* child) override;

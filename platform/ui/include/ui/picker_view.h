@@ -78,6 +78,7 @@ public:
     static constexpr double kWheelGap = 3;
 
     explicit PickerView(const Rect& frame = Rect(0, 0, 320, 216));
+    bool actsAsControl() const override { return true; }
     ~PickerView() override;
 
     PickerViewDataSource* dataSource() const { return dataSource_; }

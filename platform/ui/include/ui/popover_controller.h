@@ -16,9 +16,16 @@
 // outside it asks the delegate whether it may close; if so it closes and the
 // delegate hears that it did. Touches on the pass-through views go to them
 // and leave the popover open.
+//
+// While a popover is in front, keys for the screen under it reach nothing
+// there: Escape and Alt+Left (a tap on the way back beneath would land
+// outside it) close it as a touch outside does, and every other key is
+// refused with a line under its content that says how to go on.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/view.h"
@@ -99,6 +106,27 @@ public:
     Rect popoverFrame() const;
     Rect contentFrame() const;
 
+    // ---- keys while it is in front ----
+    // The shown popover whose views lie in front of every other view that
+    // takes events on `window`, or null.
+    static PopoverController* inFront(const Window& window);
+    // Whether `view` is one of the popover's own views on the window (its
+    // panel or the catcher of touches outside it).
+    bool ownsWindowView(const View* view) const;
+    // Whether `view` is, or lies inside, one of the pass-through views.
+    bool passesTouchesTo(const View* view) const;
+    // A key for the screen under it: refused, and the words say so under
+    // the content (the panel grows by them) until it closes.
+    void refuseTypedKey();
+    // The words shown for a refused key; empty until a key was refused.
+    std::string keyNote() const;
+    // The words, in the user's language; English until given.
+    static void setKeyNoteWords(std::function<std::string()> words);
+    static constexpr const char* kEnglishKeyNote =
+        "No key is taken while this is open: tap a choice, or Escape closes it.";
+    // What a touch outside it does: it closes when its delegate agrees.
+    void closeAsATouchOutsideDoes() { touchedOutside(); }
+
     // The placement rule, on its own: the panel frame (arrow included) and
     // the arrow chosen for a target rectangle on a screen of `screen` size.
     struct Placement {
@@ -115,6 +143,8 @@ private:
     class Panel;
 
     Size wantedContentSize() const;
+    // The room the refusal line takes under the content at that width.
+    double noteHeight(double width) const;
     void layout(bool animated);
     void touchedOutside();
     void removeViews();
@@ -132,6 +162,7 @@ private:
     PopoverArrowDirection arrow_ = kPopoverArrowDirectionUnknown;
     bool visible_ = false;
     bool keepsClearOfTopInset_ = true;
+    std::string keyNote_;  // the refusal line's words while one shows
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);  // outdated fades do nothing
 };
 

@@ -49,8 +49,11 @@ public:
     // change.
     void placeAbove(View& pad, const View* typedInto = nullptr);
     // Laid above the row these views of one parent make (a page's tab
-    // buttons, where it has no pad), as above a pad.
-    void placeAbove(const std::vector<std::shared_ptr<View>>& row);
+    // buttons, where it has no pad), as above a pad. `title`, when given, is
+    // the page's title in a header of its own (no top bar): where nothing
+    // else is free, the words take its place beside the header's controls,
+    // as they take a top bar's title's.
+    void placeAbove(const std::vector<std::shared_ptr<View>>& row, Label* title = nullptr);
 
     // The frame in `parent` that the note takes above `padFrame` (its
     // height for a width given by `heightFor`), clear of `keepClear` (in
@@ -86,6 +89,7 @@ private:
     // The pad, or the views of the row, it lies above.
     std::vector<std::weak_ptr<View>> pad_;
     std::weak_ptr<const View> typedInto_;
+    std::weak_ptr<Label> title_;
 
     std::string reason_;
     bool noting_ = false;

@@ -110,6 +110,10 @@ public:
     // further down). A view that scrolls, turns or zooms by finger takes the
     // wheel too and returns true; false passes it to the view behind.
     virtual bool wheelTurned(Point location, Point delta) { (void)location, (void)delta; return false; }
+    // A control a finger works: a button, a switch, a key, a wheel. Words
+    // laid over a screen for a while (the line that refuses a typed key)
+    // keep clear of it.
+    virtual bool actsAsControl() const { return false; }
 
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);

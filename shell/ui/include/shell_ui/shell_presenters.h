@@ -14,8 +14,8 @@
 // sheet (or as a mail link when no sheet can show).
 void InstallShellPresenters();
 
-// A key refused by an alert in front is answered in the chosen language
-// (the pack's texts, read when the key comes).
+// A key refused by an alert or a pop-over in front is answered in the
+// chosen language (the pack's texts, read when the key comes).
 void InstallAlertKeyNote();
 // The on-screen keyboard's words (its space bar, its return key) in the
 // user's language.

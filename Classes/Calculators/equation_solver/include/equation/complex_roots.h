@@ -34,9 +34,12 @@ std::string ComplexRootText(const ShownComplexRoot& root);
 // The root of a ComplexRootText; none for any other text.
 std::optional<ShownComplexRoot> ReadComplexRootText(const std::string& text);
 
-// The root as the picture draws it, as on paper: "-1-2i", "i", "0.5-i".
-// `broken` sets the imaginary part on a line of its own, indented, for a
-// root too wide for the page on one line.
+// The root as the page shows it, as on paper: "-1-2i", "i", "0.5-i" (the
+// parts as ShownDecimal writes them, a point for the decimal mark). What a
+// copy of the root writes, and what the calculator pages read back.
+std::string ComplexRootOnPaper(const ShownComplexRoot& root);
+// The same as the picture draws it. `broken` sets the imaginary part on a
+// line of its own, indented, for a root too wide for the page on one line.
 std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken);
 // Where a broken root's second line begins.
 inline constexpr const char* kComplexRootBreak = "\\\\\\qquad";

@@ -76,9 +76,10 @@ public:
     int focusedRow() const { return m_nFocusedID; }
     bool showsResults() const { return m_bShowResult; }
     const std::vector<std::string>& results() const { return m_arrResultStrings; }
-    // The decimals of the roots the pictures show now, in order, as engine
-    // text (a point for the decimal mark); none while no roots show (the
-    // equation being typed, a line that says it cannot be solved).
+    // The roots the pictures show now, in order, as the page shows them (a
+    // real root's decimal, a root off the real axis as on paper, "-1-2i"),
+    // a point for the decimal mark; none while no roots show (the equation
+    // being typed, a line that says it cannot be solved).
     std::vector<std::string> shownRoots() const;
 
     // The polynomial and the system's rows as the last run left them; the

@@ -3,6 +3,7 @@
 // column of both pickers to the matching row.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     const std::vector<std::shared_ptr<ui::Label>>& titleLabels() const { return clothingUnitLabelArray_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& dividers() const { return imgClothingLineArray_; }
     ui::Label* categoryNameLabel() const { return categoryNameLabel_.get(); }
+    // Called when a finger has turned a wheel to a size.
+    void setTurned(std::function<void()> turned) { turned_ = std::move(turned); }
 
     int numberOfComponentsInZRPickerView(ZRPickerView& picker) override;
     int numberOfRowsInComponent(ZRPickerView& picker, int component) override;
@@ -52,4 +55,5 @@ private:
     std::shared_ptr<ui::Label> categoryNameLabel_;
     int m_iComponent_ = 4;
     double top_ = 0;
+    std::function<void()> turned_;
 };

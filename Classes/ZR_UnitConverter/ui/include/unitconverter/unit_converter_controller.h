@@ -176,6 +176,8 @@ private:
     void endRefusal();
     // A list of categories (not the converter or the clothing sizes) is in front.
     bool showsList() const;
+    // The clothing sizes' wheels in front (the page's own, no pad).
+    bool showsClothing() const;
     // Where the list lies while no word is said over the tab row.
     ui::Rect listFrame() const;
 

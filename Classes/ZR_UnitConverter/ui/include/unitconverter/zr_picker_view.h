@@ -47,6 +47,8 @@ class ZRPickerView : public ui::View, public ui::TableViewDataSource, public ui:
 public:
     explicit ZRPickerView(const ui::Rect& frame);
     ~ZRPickerView() override;
+    // Its wheels turn by finger.
+    bool actsAsControl() const override { return true; }
 
     ZRPickerViewDataSource* dataSource() const { return dataSource_; }
     void setDataSource(ZRPickerViewDataSource* source) { dataSource_ = source; }
