@@ -1686,7 +1686,7 @@ def string_case(rng, keys_of_page, has_pi):
         return keys
 
     keys = expression(0, None) + ["="]
-    if rng.random() < 0.35:
+    if rng.random() < 0.5:
         # After the result: a new line (a digit first, or another key that
         # starts an operand), or the line worked out goes on after an
         # operator. Ans only after a value: after a failure it is the value

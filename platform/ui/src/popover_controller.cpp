@@ -7,6 +7,7 @@
 #include "graphics/text_layout.h"
 #include "ui/keyboard.h"
 #include "ui/label.h"
+#include "ui/typing_note.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
 
@@ -86,16 +87,11 @@ public:
         content_->setOpaque(false);
         content_->setClipsToBounds(true);
         addSubview(content_);
-        // The line that refuses a key, under the content, in the colours of
-        // the pads' refusal line.
-        note_ = std::make_shared<Label>();
-        note_->setBackgroundColor(Color::rgb255(120, 40, 0));
-        note_->setTextColor(Color::whiteColor());
+        // The line that refuses a key, under the content: the pads' refusal
+        // line, so it looks and counts as one (a tap on its words presses
+        // nothing, and a check of what keys change knows it for the answer).
+        note_ = std::make_shared<TypingNote>();
         note_->setFont(noteFont());
-        note_->setNumberOfLines(0);
-        note_->setLineBreakMode(LineBreakMode::WordWrap);
-        note_->setTextAlignment(TextAlignment::Center);
-        note_->setHidden(true);
         addSubview(note_);
     }
 
@@ -221,7 +217,7 @@ private:
     }
 
     std::shared_ptr<View> content_;
-    std::shared_ptr<Label> note_;
+    std::shared_ptr<TypingNote> note_;
     Rect body_;
     Point tip_;
     PopoverArrowDirection arrow_ = kPopoverArrowDirectionUnknown;

@@ -600,9 +600,15 @@ bool Window::sendKey(const KeyPress& key) {
     // a screen without one (a panel, a page with no bar) does nothing, and
     // the key reaches no field or pad as a plain Left.
     if (isBackKey(key)) {
-        // Over a pop-over a tap on the way back beneath lands outside it and
-        // closes it: so does the key. With no way back beneath, nothing.
+        // A pop-over that shows screens of its own (a list opened from a
+        // list) goes back inside it first, as its own back arrow does. Past
+        // its first screen, a tap on the way back beneath lands outside it
+        // and closes it: so does the key. With no way back beneath, nothing.
         if (PopoverController* popover = PopoverController::inFront(*this)) {
+            if (View* own = frontScreen(*this)) {
+                NavigationController* nav = navigationOf(*own, *this);
+                if (nav && nav->goBack()) return true;
+            }
             View* beneath = frontScreen(*this, popover);
             if (beneath && showsWayBack(*beneath, *this)) popover->closeAsATouchOutsideDoes();
             return true;
