@@ -58,7 +58,7 @@ TABLES = REPO / "tools" / "mutation" / "mutants"
 CONFIGURE_SCRIPT = "cmake/TestBuild.cmake"
 TEST_ENV = {
     # As scripts/test sets them (the allocator keeps freed memory: see there).
-    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1",
+    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1:intercept_tls_get_addr=0",
     "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
 }
 
