@@ -112,23 +112,27 @@ std::string ZRKeyboard::shownAround() const {
     std::string out;
     const ui::View* top = superview();
     while (top && top->superview()) top = top->superview();
-    std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+    // Each view's place on the screen is its parent's carried one step
+    // down: asking every view for its whole way up made the two walks of
+    // each typed key cost the page's depth over again for every view.
+    std::function<void(const ui::View&, const ui::AffineTransform&)> walk = [&](const ui::View& v,
+                                                                            const ui::AffineTransform& toTop) {
         if (v.isHidden() || &v == this) return;
         // What lies off the screen (the pages beside the one shown, whose
         // clocks run on) is nothing the key changed for the user.
         if (&v != top) {
-            const ui::Rect onScreen = v.convertRect(v.bounds(), top);
+            const ui::Rect onScreen = toTop.apply(v.bounds());
             if (!onScreen.isEmpty() && !onScreen.intersects(top->bounds())) return;
         }
         out += ui::SpokenLabel(v);
         out += '\x1F';
         out += v.accessibilityValue();
         out += '\x1E';
-        for (const auto& sub : v.subviews()) walk(*sub);
+        for (const auto& sub : v.subviews()) walk(*sub, sub->transformToSuperview().concat(toTop));
     };
     // The whole screen: a page's display need not share the pad's parent
     // (the converter's rows sit beside the pad's frame, not in it).
-    if (top) walk(*top);
+    if (top) walk(*top, ui::AffineTransform());
     return out;
 }
 

@@ -203,6 +203,7 @@ void ZRKeyboard::clearCachedImages() {
     faceImages_.clear();
     missingStrips_.clear();
     stripCache_.clear();
+    stripHeights_.clear();
 }
 
 void ZRKeyboard::removeAllKeyViews() {
@@ -239,7 +240,15 @@ const foundation::Image* ZRKeyboard::stripImage(const KeyImageStrip& strip, bool
         missingStrips_[full] = true;
         return nullptr;
     }
+    stripHeights_[full] = image->pointHeight();
     return &(stripCache_[full] = std::move(*image));
+}
+
+std::optional<double> ZRKeyboard::stripHeight(const KeyImageStrip& strip) {
+    if (!strip.path[0]) return std::nullopt;
+    if (auto it = stripHeights_.find(stripPath(strip)); it != stripHeights_.end()) return it->second;
+    const foundation::Image* image = stripImage(strip, false);
+    return image ? std::optional<double>(image->pointHeight()) : std::nullopt;
 }
 
 bool ZRKeyboard::mayCut(const KeyImageStrip& strip, const std::vector<gfx::Rect>& rects) const {
@@ -361,12 +370,18 @@ ui::Image ZRKeyboard::imageForKey(const KeyInfo& key) {
     // every face again.
     if (!bShiftMode_)
         if (auto it = faceImages_.find(faceCacheKey(rect)); it != faceImages_.end()) return it->second;
-    auto strip = stripImage(keyboardInfo_.images, false);
-    if (!strip) return {};
-    // Shift faces sit at the same place in the strip's lower half.
-    if (bShiftMode_) rect = rect.offsetBy(0, strip->pointHeight() / 2);
+    // Shift faces sit at the same place in the strip's lower half. The
+    // strip's height outlives the decoded strip (dropped after each layout),
+    // so a shift face cut before is found without decoding it again.
+    if (bShiftMode_) {
+        const std::optional<double> height = stripHeight(keyboardInfo_.images);
+        if (!height) return {};
+        rect = rect.offsetBy(0, *height / 2);
+    }
     const std::string cacheKey = faceCacheKey(rect);
     if (auto it = faceImages_.find(cacheKey); it != faceImages_.end()) return it->second;
+    auto strip = stripImage(keyboardInfo_.images, false);
+    if (!strip) return {};
     ui::Image face = ui::imageFrom(strip->croppedImage(toFoundation(rect)));
     faceImages_[cacheKey] = face;
     return face;

@@ -254,6 +254,9 @@ private:
     // The strip's file in the skin in force.
     std::string stripPath(const KeyImageStrip& strip) const;
     const foundation::Image* stripImage(const KeyImageStrip& strip, bool bundleFallback);
+    // The strip's height in points (decoding it only when not known yet);
+    // none when it is missing.
+    std::optional<double> stripHeight(const KeyImageStrip& strip);
     // The faces and backgrounds the next layout shows and no cache holds yet,
     // as one cut per strip: each strip is read once and only as far down as
     // its parts reach.
@@ -334,6 +337,8 @@ private:
     std::map<std::string, ui::Image> faceImages_;  // key faces cut from the strip, by strip and place
     std::map<std::string, bool> missingStrips_;
     std::map<std::string, foundation::Image> stripCache_;
+    // Each strip's height in points, kept when the decoded strip is dropped.
+    std::map<std::string, double> stripHeights_;
     std::shared_ptr<ConstantListController> contantListController_;
     std::shared_ptr<ui::TypingNote> typingNote_;
     // Hands a chosen constant to a delegate without a ConstantListDelegate side.

@@ -123,6 +123,9 @@ public:
     Point convertPoint(Point point, const View* to) const;
     Point convertPointFrom(Point point, const View* from) const;
     Rect convertRect(const Rect& rect, const View* to) const;
+    // This view's points to its superview's (model values): a walk down a
+    // tree carries a view's place one step at a time with it.
+    AffineTransform transformToSuperview() const;
     Rect convertRectFrom(const Rect& rect, const View* from) const;
 
     // ---- layout ----
@@ -247,8 +250,6 @@ private:
     // The visual area in window coordinates (bounds plus unclipped subviews).
     Rect visualRectInWindow() const;
     Rect visualRectInSelf() const;
-    // Local -> superview transform (model values).
-    AffineTransform transformToSuperview() const;
     AffineTransform presentationTransformToSuperview() const;
     AffineTransform transformToRoot() const;
     const View* root() const;
