@@ -254,10 +254,18 @@ def start_and_kill(program, home, script, dump):
     ends the process with SIGKILL. None, or what went wrong."""
     proc = subprocess.Popen([program, "--headless", "--script", script], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return kill_at_dump(proc, dump, lambda error: "the first start ended before its kill: " + error[-800:])
+
+
+def kill_at_dump(proc, dump, ended):
+    """Waits until the started program has written its dump, then ends it
+    with SIGKILL. None, or what went wrong: `ended` words its standard error
+    when it ended by itself first; a dump not written within the hang limit
+    is a hang."""
     deadline = time.monotonic() + HANG_SECONDS
     while not os.path.exists(dump):
         if proc.poll() is not None:
-            return "the first start ended before its kill: " + proc.stderr.read().decode(errors="replace")[-800:]
+            return ended(proc.stderr.read().decode(errors="replace"))
         if time.monotonic() > deadline:
             proc.kill()
             proc.wait()

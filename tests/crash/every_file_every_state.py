@@ -49,16 +49,14 @@ import os
 import plistlib
 import random
 import shutil
-import signal
 import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import every_screen_round_trip as trip  # noqa: E402
-from crash_round_trip import HANG_SECONDS, environment, shown  # noqa: E402
+from crash_round_trip import HANG_SECONDS, environment, kill_at_dump, shown  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import nowhere_addresses  # noqa: E402
@@ -145,18 +143,7 @@ def run_and_kill(program, home, folder, name, lines, dump, log):
     env = dict(environment(home), ZORVEX_USER_FILE_LOG=log)
     proc = subprocess.Popen([program, "--headless", "--script", path], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
-    deadline = time.monotonic() + HANG_SECONDS
-    while not os.path.exists(dump):
-        if proc.poll() is not None:
-            return "it ended before its kill: " + trip.why(proc.stderr.read().decode(errors="replace"))[-600:]
-        if time.monotonic() > deadline:
-            proc.kill()
-            proc.wait()
-            return f"no dump within {HANG_SECONDS} s: hung"
-        time.sleep(0.05)
-    os.kill(proc.pid, signal.SIGKILL)
-    proc.wait()
-    return None
+    return kill_at_dump(proc, dump, lambda error: "it ended before its kill: " + trip.why(error)[-600:])
 
 
 def given_in(log, home):
