@@ -23,3 +23,7 @@ set(ZORVEX_TESTS ON CACHE BOOL "")
 # Every benchmark is compiled, so none rots unseen; none runs here (speed is
 # measured in the optimised build).
 set(ZORVEX_BENCH ON CACHE BOOL "")
+# The fuzz targets here only replay their seed corpora (the tex target's
+# seeded run aside): they read through the checked libraries, not through
+# copies compiled again with coverage counters, a tenth of the build.
+set(ZORVEX_FUZZ_COVERAGE OFF CACHE BOOL "")

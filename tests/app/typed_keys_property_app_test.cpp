@@ -600,7 +600,7 @@ protected:
         out.push_back(formPage(168, "mortgage form", "MORT"));
         out.push_back(formPage(169, "loan form", "LOAN"));
         const auto tipView = [this] { return pager().tipCalcController()->tipView(); };
-        const auto tipPad = [this, tipView]() -> ui::View* { return tipView()->padKey(0)->superview(); };
+        const auto tipPad = [tipView]() -> ui::View* { return tipView()->padKey(0)->superview(); };
         out.push_back({"tip page", "tip",
                        [this, tipView] {
                            financePageInFront();
@@ -684,12 +684,12 @@ TEST_F(FacesOnFinancePagesTest, ATypedKeyDoesWhatThePadKeyWithItsFaceDoes) {
         std::vector<Trial> plan;
         for (const FaceTableRow* row : rows)
             for (const FaceTypedKey& key : row->typed) {
-                plan.push_back({Kind::Face, {}, row, &key, ""});
+                plan.push_back({Kind::Face, {}, row, &key, "", ""});
                 if (!p.refused.empty() && heldBack(key))
-                    plan.push_back({Kind::Held, digits, row, &key, p.refused[pick(p.refused.size())]});
+                    plan.push_back({Kind::Held, digits, row, &key, p.refused[pick(p.refused.size())], ""});
             }
-        plan.push_back({Kind::Back, {}, nullptr, nullptr, ""});
-        if (sheets) plan.push_back({Kind::BackAfterCalc, {}, nullptr, nullptr, ""});
+        plan.push_back({Kind::Back, {}, nullptr, nullptr, "", ""});
+        if (sheets) plan.push_back({Kind::BackAfterCalc, {}, nullptr, nullptr, "", ""});
         for (int t = 0; t < trials; ++t) {
             Trial trial;
             const int length = std::uniform_int_distribution<int>(0, 6)(random);

@@ -23,6 +23,8 @@ public:
     void clickedButtonAtIndex(AlertView& a, int i) override { note("clicked", a.tag(), i); }
     void willDismissWithButtonIndex(AlertView& a, int i) override { note("willDismiss", a.tag(), i); }
     void didDismissWithButtonIndex(AlertView& a, int i) override { note("didDismiss", a.tag(), i); }
+    // The sheet's willDismiss is the base's, kept in view beside the alert's.
+    using ActionSheetDelegate::willDismissWithButtonIndex;
     void clickedButtonAtIndex(ActionSheet& s, int i) override { note("clicked", s.tag(), i); }
     void didDismissWithButtonIndex(ActionSheet& s, int i) override { note("didDismiss", s.tag(), i); }
 
