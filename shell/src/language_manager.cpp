@@ -277,20 +277,7 @@ bool RepairLanguagePacks() {
     bool allRead = true;
     for (const std::string& name : foundation::listDirectory(bundle)) {
         if (name != kLanguagesConfigFile && name != kLanguagesListFile && !isPackFileName(name)) continue;
-        const std::string cached = cache + "/" + name;
-        const std::string bundled = bundle + "/" + name;
-        // A cached copy is judged as the seeding judges one: the copy just
-        // made of the bundle's file is not parsed for its verdict, so a first
-        // start does not read every pack to show one.
-        const CachedFileCheck reads = [&](const std::string& path) {
-            if (path != cached) return LanguageFileReads(path);
-            if (std::optional<bool> known = knownVerdict(path)) return *known;
-            const std::optional<FileStamp> stamp = stampOf(path);
-            const foundation::FileContents contents = foundation::readFileContents(path);
-            if (contents.status != foundation::FileReadStatus::Read) return false;
-            return judgeCachedLanguageFile(path, bundled, contents.bytes, stamp);
-        };
-        if (!RepairCachedFile(cached, bundled, reads)) allRead = false;
+        if (!RepairCachedFile(cache + "/" + name, bundle + "/" + name, LanguageFileReads)) allRead = false;
     }
     return allRead;
 }
