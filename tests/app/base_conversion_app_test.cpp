@@ -381,3 +381,30 @@ TEST_F(BaseConversionAppTest, ARadixChangeKeepsTheOperatorsAndTheResult) {
         pick(c.to, "DEC");
     }
 }
+
+// The shifts and mod bind looser than × and ÷ and tighter than + and −, as
+// the operator groups rank them: 2 SHL 1×3 is 2 SHL 3 = 16, not
+// (2 SHL 1)×3 = 12; 7 mod 4×2 is 7 mod 8 = 7, not 6; 1+1 SHL 2 is 1+4 = 5,
+// not 8. Worked by hand; each is tapped with the pad key that bears the
+// operator's face.
+TEST_F(BaseConversionAppTest, ShiftsAndModBindBetweenTimesAndPlus) {
+    struct Case {
+        const char* before;
+        const char* face;
+        const char* after;
+        const char* value;
+    } cases[] = {
+        {"2", "SHL", "1*3", "16"},
+        {"7", "mod", "4*2", "7"},
+        {"1+1", "SHL", "2", "5"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " " + c.face + " " + c.after);
+        host->pressKey(ui::Key::Escape);
+        typeKeys(c.before);
+        ASSERT_TRUE(tapLabelled(c.face)) << c.face;
+        typeKeys(std::string(c.after) + "\n");
+        EXPECT_EQ(result(), c.value);
+    }
+}
