@@ -152,6 +152,9 @@ class Scratch:
         else:
             if self.root.exists():
                 shutil.rmtree(self.root)
+            # A scratch folder deleted from outside (a cleaned /tmp) is still
+            # registered with git, which then refuses the same path again.
+            subprocess.run(["git", "worktree", "prune"], cwd=REPO, check=True)
             subprocess.run(["git", "worktree", "add", "--quiet", "--detach", str(self.root), commit], cwd=REPO,
                            check=True)
         gen = ["-G", "Ninja"] if shutil.which("ninja") else []
