@@ -9,7 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
@@ -340,6 +343,40 @@ TEST(ImageTest, AChangedByteInThePixelDataIsRefused) {
         decoded += Image::decode(changed).has_value();
     }
     EXPECT_EQ(decoded, 0) << "of " << dataLength << " changed bytes";
+}
+
+// A picture loaded before is kept for the next load of its file; every way
+// the file can change under the same name must still show its new content.
+TEST(ImageTest, AFileChangedUnderItsNameLoadsAsItNowIs) {
+    struct Change {
+        const char* how;
+        std::function<void(const std::string&)> change;
+        std::optional<std::uint32_t> colour;  // nullopt: loads nothing
+    };
+    const std::uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    const std::vector<Change> changes = {
+        // Rewritten in place at once: same file, same size, same moment.
+        {"rewritten in place", [&](const std::string& p) { writePng(p, 3, 3, blue); }, blue},
+        {"replaced", [&](const std::string& p) {
+             const std::string other = p + ".new";
+             writePng(other, 3, 3, blue);
+             std::filesystem::rename(other, p);
+         }, blue},
+        {"resized", [&](const std::string& p) { writePng(p, 5, 2, blue); }, blue},
+        {"damaged", [](const std::string& p) { writeFileAtomically(p, std::string_view("\x89PNG\r\n\x1a\n broken")); },
+         std::nullopt},
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }, std::nullopt},
+    };
+    for (const Change& c : changes) {
+        TemporaryFolder folder;
+        const std::string path = folder.str() + "/box.png";
+        writePng(path, 3, 3, red);
+        for (int load = 0; load < 2; ++load) ASSERT_EQ(Image::decodeFile(path)->pixel(2, 2), red) << c.how;
+        c.change(path);
+        const auto now = Image::imageImmediateLoadWithContentsOfFile(path, kScale1);
+        ASSERT_EQ(now.has_value(), c.colour.has_value()) << c.how;
+        if (now) EXPECT_EQ(now->pixel(now->pixelWidth() - 1, now->pixelHeight() - 1), *c.colour) << c.how;
+    }
 }
 
 TEST(ImageTest, CropInPointsCutsScaleTimesThePixels) {

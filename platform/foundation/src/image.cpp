@@ -10,6 +10,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/decoded_pictures.h"
 #include "image_codecs.h"
 
 namespace foundation {
@@ -57,7 +58,11 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
 std::optional<Image> Image::decodeFile(const std::filesystem::path& path) {
     auto bytes = readFileBytes(path);
     if (!bytes) return std::nullopt;
-    return decode(*bytes);
+    const std::string name = path.string();
+    if (auto kept = DecodedPictures::shared().find(name, *bytes)) return kept;
+    auto image = decode(*bytes);
+    if (image) DecodedPictures::shared().keep(name, *bytes, *image);
+    return image;
 }
 
 std::string insertBeforeExtension(const std::string& path, std::string_view suffix) {

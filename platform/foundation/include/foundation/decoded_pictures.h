@@ -1,0 +1,44 @@
+// The pictures decoded from files, kept for the next load of the same file.
+//
+// The pages load the same small pictures again and again (a form's box on
+// every focus change, a list's arrows on every row, a pad's strip at every
+// shift), and each load inflated and converted the file anew. A picture is
+// found again only when its file still holds the very bytes it was decoded
+// from, so a file changed or replaced on the disk is always decoded afresh.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "foundation/image.h"
+
+namespace foundation {
+
+class DecodedPictures {
+public:
+    // Pictures up to `largestBytes` of pixels are kept, `budgetBytes` (file
+    // bytes and pixels) in all; the least recently used go first.
+    DecodedPictures(std::size_t largestBytes, std::size_t budgetBytes);
+    ~DecodedPictures();
+
+    // The process's own.
+    static DecodedPictures& shared();
+
+    // The picture decoded from `bytes` read from `path`, when kept.
+    std::optional<Image> find(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Keeps `image`, decoded from `bytes` read from `path`, if it is small enough.
+    void keep(const std::string& path, std::span<const std::uint8_t> bytes, const Image& image);
+
+    std::size_t keptBytes() const;
+
+private:
+    struct Kept;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace foundation
