@@ -68,7 +68,7 @@ StripPartsCache::~StripPartsCache() {
 }
 
 void StripPartsCache::cutAhead(const std::string& key, std::vector<std::string> files, std::vector<gfx::Rect> rects) {
-    if (rects.empty() || entries_.count(key) || ahead_.count(key)) return;
+    if (rects.empty() || kept_.contains(key) || ahead_.count(key)) return;
     auto ahead = std::make_unique<Ahead>();
     Ahead* slot = ahead.get();
     try {
@@ -96,35 +96,17 @@ std::optional<std::vector<ui::Image>> StripPartsCache::find(const std::string& k
         settle(key, *pending->second);
         ahead_.erase(pending);
     }
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return std::nullopt;
-    ages_.splice(ages_.begin(), ages_, it->second.age);
-    return it->second.parts;
+    if (const std::vector<ui::Image>* parts = kept_.find(key)) return *parts;
+    return std::nullopt;
 }
 
 void StripPartsCache::store(const std::string& key, std::vector<ui::Image> parts) {
     const std::size_t bytes = PixelBytes(parts);
-    if (bytes > kBudgetBytes) return;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        bytes_ -= it->second.bytes;
-        ages_.erase(it->second.age);
-        entries_.erase(it);
-    }
-    while (bytes_ + bytes > kBudgetBytes && !ages_.empty()) {
-        auto oldest = entries_.find(ages_.back());
-        bytes_ -= oldest->second.bytes;
-        entries_.erase(oldest);
-        ages_.pop_back();
-    }
-    ages_.push_front(key);
-    entries_[key] = Entry{std::move(parts), bytes, ages_.begin()};
-    bytes_ += bytes;
+    kept_.store(key, std::move(parts), bytes);
 }
 
 void StripPartsCache::clear() {
     for (auto& [key, ahead] : ahead_) ahead->worker.join();
     ahead_.clear();
-    entries_.clear();
-    ages_.clear();
-    bytes_ = 0;
+    kept_.clear();
 }

@@ -21,7 +21,6 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/budgeted_cache.h"
 #include "foundation/image.h"
 #include "graphics/geometry.h"
 #include "ui/types.h"
@@ -61,7 +61,7 @@ public:
     // be kept under `key`. Nothing happens when the key is kept already or
     // being cut.
     void cutAhead(const std::string& key, std::vector<std::string> files, std::vector<gfx::Rect> rects);
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const { return kept_.bytes(); }
     // Cuts begun by cutAhead that no find has taken yet, and all begun.
     std::size_t cutsUnderWay() const { return ahead_.size(); }
     std::size_t cutsBegunAhead() const { return begunAhead_; }
@@ -76,12 +76,5 @@ private:
     void settle(const std::string& key, Ahead& ahead);
     std::map<std::string, std::unique_ptr<Ahead>> ahead_;
     std::size_t begunAhead_ = 0;
-    struct Entry {
-        std::vector<ui::Image> parts;
-        std::size_t bytes = 0;
-        std::list<std::string>::iterator age;
-    };
-    std::map<std::string, Entry> entries_;
-    std::list<std::string> ages_;  // most recently used first
-    std::size_t bytes_ = 0;
+    foundation::BudgetedCache<std::vector<ui::Image>> kept_{kBudgetBytes};
 };

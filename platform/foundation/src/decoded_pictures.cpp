@@ -1,37 +1,11 @@
 #include "foundation/decoded_pictures.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
-#include <vector>
 
 namespace foundation {
 
-struct DecodedPictures::Kept {
-    std::vector<std::uint8_t> bytes;
-    Image image;
-    std::uint64_t lastUse = 0;
-    std::size_t size() const { return bytes.size() + image.pixels().size() * sizeof(std::uint32_t); }
-};
-
-struct DecodedPictures::State {
-    std::size_t largest;
-    std::size_t budget;
-    mutable std::mutex mutex;
-    std::map<std::string, Kept> kept;
-    std::size_t total = 0;
-    std::uint64_t uses = 0;
-
-    void drop(std::map<std::string, Kept>::iterator it) {
-        total -= it->second.size();
-        kept.erase(it);
-    }
-};
-
 DecodedPictures::DecodedPictures(std::size_t largestBytes, std::size_t budgetBytes)
-    : state_(new State{largestBytes, budgetBytes, {}, {}, 0, 0}) {}
-
-DecodedPictures::~DecodedPictures() = default;
+    : largest_(largestBytes), kept_(budgetBytes) {}
 
 DecodedPictures& DecodedPictures::shared() {
     // Pictures of a pad key, a list's marks or a form's box are a few
@@ -43,37 +17,26 @@ DecodedPictures& DecodedPictures::shared() {
 }
 
 std::optional<Image> DecodedPictures::find(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::lock_guard lock(state_->mutex);
-    const auto it = state_->kept.find(path);
-    if (it == state_->kept.end()) return std::nullopt;
-    if (!std::equal(bytes.begin(), bytes.end(), it->second.bytes.begin(), it->second.bytes.end())) {
-        state_->drop(it);
+    std::lock_guard lock(mutex_);
+    const Kept* kept = kept_.find(path);
+    if (!kept) return std::nullopt;
+    if (!std::equal(bytes.begin(), bytes.end(), kept->bytes.begin(), kept->bytes.end())) {
+        kept_.erase(path);
         return std::nullopt;
     }
-    it->second.lastUse = ++state_->uses;
-    return it->second.image;
+    return kept->image;
 }
 
 void DecodedPictures::keep(const std::string& path, std::span<const std::uint8_t> bytes, const Image& image) {
     const std::size_t pixels = image.pixels().size() * sizeof(std::uint32_t);
-    if (image.empty() || pixels > state_->largest || pixels + bytes.size() > state_->budget) return;
-    std::lock_guard lock(state_->mutex);
-    if (const auto it = state_->kept.find(path); it != state_->kept.end()) state_->drop(it);
-    Kept entry{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image, ++state_->uses};
-    const std::size_t size = entry.size();
-    while (!state_->kept.empty() && state_->total + size > state_->budget) {
-        auto oldest = std::min_element(state_->kept.begin(), state_->kept.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        state_->drop(oldest);
-    }
-    state_->total += size;
-    state_->kept.emplace(path, std::move(entry));
+    if (image.empty() || pixels > largest_) return;
+    std::lock_guard lock(mutex_);
+    kept_.store(path, Kept{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image}, bytes.size() + pixels);
 }
 
 std::size_t DecodedPictures::keptBytes() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->total;
+    std::lock_guard lock(mutex_);
+    return kept_.bytes();
 }
 
 }  // namespace foundation

@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "foundation/budgeted_cache.h"
 #include "foundation/image.h"
 
 namespace foundation {
@@ -23,7 +25,6 @@ public:
     // Pictures up to `largestBytes` of pixels are kept, `budgetBytes` (file
     // bytes and pixels) in all; the least recently used go first.
     DecodedPictures(std::size_t largestBytes, std::size_t budgetBytes);
-    ~DecodedPictures();
 
     // The process's own.
     static DecodedPictures& shared();
@@ -36,9 +37,13 @@ public:
     std::size_t keptBytes() const;
 
 private:
-    struct Kept;
-    struct State;
-    std::unique_ptr<State> state_;
+    struct Kept {
+        std::vector<std::uint8_t> bytes;
+        Image image;
+    };
+    const std::size_t largest_;
+    mutable std::mutex mutex_;  // loads run on workers too
+    BudgetedCache<Kept> kept_;
 };
 
 }  // namespace foundation
