@@ -9,6 +9,7 @@
 
 #include "binary_property_list.h"
 #include "foundation/file_system.h"
+#include "foundation/parsed_property_lists.h"
 #include "foundation/utf8.h"
 #include "plist_dates.h"
 
@@ -173,11 +174,7 @@ plist_t toPlist(const Value& value, int depth, XmlDates* xmlDates) {
     return nullptr;
 }
 
-}  // namespace
-
-std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
+std::optional<Value> parseAfresh(std::span<const std::uint8_t> bytes) {
     // Binary lists never reach the library's own reader: it aborts the
     // process on some damaged input instead of reporting it.
     if (looksLikeBinaryPropertyList(bytes)) return parseBinaryPropertyList(bytes, kMaxPlistDepth);
@@ -191,6 +188,18 @@ std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
     plist_from_xml(text->data(), static_cast<std::uint32_t>(text->size()), &raw);
     PlistPtr root(raw);
     return root ? fromPlist(root.get(), 0, &dates) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Value> parsePropertyList(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    ParsedPropertyLists& kept = ParsedPropertyLists::shared();
+    if (std::optional<Value> found = kept.find(bytes)) return found;
+    std::optional<Value> parsed = parseAfresh(bytes);
+    if (parsed) kept.keep(bytes, *parsed);
+    return parsed;
 }
 
 std::optional<Value> parsePropertyList(std::string_view text) {
