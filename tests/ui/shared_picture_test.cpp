@@ -56,6 +56,19 @@ TEST_F(SharedPictureTest, ADecodedPictureIsKeptWithoutACopy) {
     EXPECT_EQ(picture.pixel(1, 1), kGreen);
 }
 
+TEST_F(SharedPictureTest, APictureShownAgainFromOneDecodeSharesItsPixels) {
+    // As a picture the decoded pictures keep is shown by every load of its file.
+    const foundation::Image decoded(2, 2, {kRed, 0x80000080u, 0u, kGreen}, 2);
+    const foundation::Image kept = decoded;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(decoded.pixels().data());
+    const Image first = imageFrom(decoded);
+    const Image second = imageFrom(kept);
+    EXPECT_EQ(cairo_image_surface_get_data(first.cairoSurface()), pixels);
+    EXPECT_EQ(cairo_image_surface_get_data(second.cairoSurface()), pixels);
+    EXPECT_EQ(second.pixel(1, 0), 0x80000080u);
+    EXPECT_EQ(second.pixel(1, 1), kGreen);
+}
+
 TEST_F(SharedPictureTest, ViewsShowingOnePictureKeepNoCopyOfIt) {
     const Image red = solidPicture(kRed);  // 2 x 2 points
     auto a = show(red, Rect(0, 0, 2, 2));

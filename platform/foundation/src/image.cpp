@@ -41,12 +41,12 @@ Image::Image(int width, int height, std::vector<std::uint32_t> pixels, double sc
     width_ = width;
     height_ = height;
     scale_ = std::isfinite(scale) && scale > 0 ? scale : 1;
-    pixels_ = std::move(pixels);
+    pixels_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
 }
 
-std::vector<std::uint32_t> Image::takePixels() && {
-    width_ = height_ = 0;
-    return std::exchange(pixels_, {});
+const std::vector<std::uint32_t>& Image::pixels() const {
+    static const std::vector<std::uint32_t> none;
+    return pixels_ ? *pixels_ : none;
 }
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {

@@ -75,17 +75,24 @@ Image Image::fromARGB32(int w, int h, int stride, const uint8_t* pixels, double 
 }
 
 Image Image::adoptPixels(std::vector<uint32_t> pixels, int w, int h, double scale) {
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || pixels.size() != static_cast<size_t>(w) * h) return {};
-    // The surface borrows the words; the vector goes with the surface.
-    auto* owned = new std::vector<uint32_t>(std::move(pixels));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(owned->data()),
-                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    return sharePixels(std::make_shared<const std::vector<uint32_t>>(std::move(pixels)), w, h, scale);
+}
+
+Image Image::sharePixels(std::shared_ptr<const std::vector<uint32_t>> pixels, int w, int h, double scale) {
+    using Pixels = std::shared_ptr<const std::vector<uint32_t>>;
+    if (!pixels || w <= 0 || h <= 0 || w > 32767 || h > 32767 || pixels->size() != static_cast<size_t>(w) * h)
+        return {};
+    // The surface borrows the words and holds a share of them until it goes.
+    // Cairo only reads an image's surface: pictures are never drawn into.
+    auto* held = new Pixels(std::move(pixels));
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>((*held)->data()));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, w * 4);
     static cairo_user_data_key_t pixelsKey;
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &pixelsKey, owned, [](void* p) { delete static_cast<std::vector<uint32_t>*>(p); }) !=
+        cairo_surface_set_user_data(s, &pixelsKey, held, [](void* p) { delete static_cast<Pixels*>(p); }) !=
             CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        delete owned;
+        delete held;
         return {};
     }
     return adoptSurface(s, scale);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,13 +44,14 @@ public:
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     double scale() const { return scale_; }
-    bool empty() const { return pixels_.empty(); }
+    bool empty() const { return !pixels_; }
     double pointWidth() const { return width_ / scale_; }
     double pointHeight() const { return height_ / scale_; }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-    // Hands the pixels over (to a picture that keeps them without a copy); the image is left empty.
-    std::vector<std::uint32_t> takePixels() &&;
-    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    const std::vector<std::uint32_t>& pixels() const;
+    // The pixels themselves, for a picture that keeps them without a copy.
+    // Copies of an image share its pixels, which never change.
+    const std::shared_ptr<const std::vector<std::uint32_t>>& sharedPixels() const { return pixels_; }
+    std::uint32_t pixel(int x, int y) const { return (*pixels_)[static_cast<std::size_t>(y) * width_ + x]; }
 
     // PNG or JPEG, told apart by their content. Scale 1.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
@@ -89,7 +91,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
-    std::vector<std::uint32_t> pixels_;
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;  // null when empty
 };
 
 // Cuts `rect` from the pixel grid as it is (no scaling); nullopt when empty.

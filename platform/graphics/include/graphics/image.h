@@ -26,6 +26,10 @@ public:
     // Keeps `pixels` (width * height premultiplied ARGB32 words, rows without
     // padding) as the picture's own, without a copy. Null on bad dimensions.
     static Image adoptPixels(std::vector<uint32_t> pixels, int pixelWidth, int pixelHeight, double scale = 1);
+    // Shows `pixels`, laid out alike, without a copy: the picture keeps them
+    // alive, and nobody may change them any more.
+    static Image sharePixels(std::shared_ptr<const std::vector<uint32_t>> pixels, int pixelWidth, int pixelHeight,
+                             double scale = 1);
     // Takes a reference to an ARGB32 image surface (the surface is not copied:
     // the caller must not draw into it any more).
     static Image adoptSurface(cairo_surface_t* surface, double scale = 1);

@@ -11,9 +11,9 @@
 
 namespace ui {
 
-// A copy of the pixels.
+// The same pixels, shared without a copy (a picture just decoded or cut, or
+// one the decoded pictures keep).
 Image imageFrom(const foundation::Image& image);
-// Takes the pixels over without a copy (a picture just decoded or cut).
 Image imageFrom(foundation::Image&& image);
 // The null image when nothing loaded.
 Image imageFrom(const std::optional<foundation::Image>& image);
