@@ -14,9 +14,7 @@ namespace ui {
 // The same pixels, shared without a copy (a picture just decoded or cut, or
 // one the decoded pictures keep).
 Image imageFrom(const foundation::Image& image);
-Image imageFrom(foundation::Image&& image);
 // The null image when nothing loaded.
 Image imageFrom(const std::optional<foundation::Image>& image);
-Image imageFrom(std::optional<foundation::Image>&& image);
 
 }  // namespace ui
