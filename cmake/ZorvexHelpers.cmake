@@ -1,6 +1,7 @@
-# zorvex_add_test(NAME name SOURCES ... LIBS ...)
+# zorvex_add_test(NAME name SOURCES ... LIBS ... [HEADER target])
 # One GoogleTest executable per library, registered with CTest as one test
-# (or as a few shares, below).
+# (or as a few shares, below). Its sources read the precompiled header of
+# HEADER's target, by default the test framework's (tests/CMakeLists.txt).
 # Running each case in its own process cost a sanitizer start-up per case and
 # made the suite ten times slower; a failing case is still named in the
 # executable's own output, and --gtest_filter picks cases when debugging.
@@ -9,9 +10,13 @@
 set(ZORVEX_TEST_SHARDS app_tests=4 keyboard_tests=4 formula_tests=3 biorhythm_ui_tests=2 periodic_tests=2)
 
 function(zorvex_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;HEADER" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT T_HEADER)
+    set(T_HEADER zorvex_test_framework_header)
+  endif()
+  target_precompile_headers(${T_NAME} REUSE_FROM ${T_HEADER})
   # What every suite shares: the hang limit, the source tree's paths.
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(_shards 1)
@@ -37,10 +42,12 @@ function(zorvex_add_test)
 endfunction()
 
 # zorvex_add_bench(NAME name SOURCES ... LIBS ...)
+# Its sources read the benchmarks' precompiled header (bench/CMakeLists.txt).
 function(zorvex_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_precompile_headers(${B_NAME} REUSE_FROM zorvex_bench_framework_header)
   # The source tree's paths, as the tests find them.
   target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 endfunction()
