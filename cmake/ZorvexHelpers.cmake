@@ -1,7 +1,20 @@
+# zorvex_reuse_precompiled_header(target donor)
+# The target's sources read the donor's precompiled header, where the build
+# makes one: only clang's builds do (tests/CMakeLists.txt says why).
+function(zorvex_reuse_precompiled_header target donor)
+  if(TARGET ${donor})
+    get_target_property(_header ${donor} PRECOMPILE_HEADERS)
+    if(_header)
+      target_precompile_headers(${target} REUSE_FROM ${donor})
+    endif()
+  endif()
+endfunction()
+
 # zorvex_add_test(NAME name SOURCES ... LIBS ... [HEADER target])
 # One GoogleTest executable per library, registered with CTest as one test
 # (or as a few shares, below). Its sources read the precompiled header of
-# HEADER's target, by default the test framework's (tests/CMakeLists.txt).
+# HEADER's target, by default the test framework's where the build makes
+# one (tests/CMakeLists.txt).
 # Running each case in its own process cost a sanitizer start-up per case and
 # made the suite ten times slower; a failing case is still named in the
 # executable's own output, and --gtest_filter picks cases when debugging.
@@ -16,7 +29,7 @@ function(zorvex_add_test)
   if(NOT T_HEADER)
     set(T_HEADER zorvex_test_framework_header)
   endif()
-  target_precompile_headers(${T_NAME} REUSE_FROM ${T_HEADER})
+  zorvex_reuse_precompiled_header(${T_NAME} ${T_HEADER})
   # What every suite shares: the hang limit, the source tree's paths.
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(_shards 1)
@@ -42,12 +55,13 @@ function(zorvex_add_test)
 endfunction()
 
 # zorvex_add_bench(NAME name SOURCES ... LIBS ...)
-# Its sources read the benchmarks' precompiled header (bench/CMakeLists.txt).
+# Its sources read the benchmarks' precompiled header where the build makes
+# one (bench/CMakeLists.txt).
 function(zorvex_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_precompile_headers(${B_NAME} REUSE_FROM zorvex_bench_framework_header)
+  zorvex_reuse_precompiled_header(${B_NAME} zorvex_bench_framework_header)
   # The source tree's paths, as the tests find them.
   target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 endfunction()
