@@ -308,8 +308,9 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSigh
             ui::View* back = form.navigationBar()->topItem()->leftBarButtonItem()->customView().get();
             EXPECT_FALSE(overlap(at, inWindow(*back))) << "over the way back";
             for (const auto& part : form.navigationBar()->subviews())
-                if (dynamic_cast<ui::Label*>(part.get()) && !part->isHidden())
+                if (dynamic_cast<ui::Label*>(part.get()) && !part->isHidden()) {
                     EXPECT_FALSE(overlap(at, inWindow(*part))) << "over the title";
+                }
             EXPECT_FALSE(overlap(at, inWindow(*form.focusedBox()))) << "over the box typed into";
             for (const auto& keyView : form.keyboard()->subviews())
                 if (dynamic_cast<ZRKeyboardNormalKey*>(keyView.get())) {
@@ -317,7 +318,9 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineLeavesTheWayBackAndTheTypedFieldInSigh
                 }
             key(ui::Key::Backspace);
             for (const auto& part : form.navigationBar()->subviews())
-                if (dynamic_cast<ui::Label*>(part.get())) EXPECT_FALSE(part->isHidden()) << "the title stays hidden";
+                if (dynamic_cast<ui::Label*>(part.get())) {
+                    EXPECT_FALSE(part->isHidden()) << "the title stays hidden";
+                }
             backToThePage();
         }
         open(kModuleTip);
@@ -554,7 +557,9 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineCoversNoControlOrCaptionAndTakesTheTap
                 SCOPED_TRACE(f.name);
                 FinanceFormView* opened = openForm(f.openKey);
                 ASSERT_NE(opened, nullptr);
-                if (f.openKey == kOpenTvmKey) ASSERT_TRUE(tapLabelled(language == std::string("German") ? "Ende" : "End"));
+                if (f.openKey == kOpenTvmKey) {
+                    ASSERT_TRUE(tapLabelled(language == std::string("German") ? "Ende" : "End"));
+                }
                 typeKeys("x");
                 ui::TypingNote* line = note();
                 ASSERT_TRUE(line && line->isHolding()) << typingLine();

@@ -375,7 +375,9 @@ TEST(ImageTest, AFileChangedUnderItsNameLoadsAsItNowIs) {
         c.change(path);
         const auto now = Image::imageImmediateLoadWithContentsOfFile(path, kScale1);
         ASSERT_EQ(now.has_value(), c.colour.has_value()) << c.how;
-        if (now) EXPECT_EQ(now->pixel(now->pixelWidth() - 1, now->pixelHeight() - 1), *c.colour) << c.how;
+        if (now) {
+            EXPECT_EQ(now->pixel(now->pixelWidth() - 1, now->pixelHeight() - 1), *c.colour) << c.how;
+        }
     }
 }
 
