@@ -1,6 +1,25 @@
+# zorvex_make_precompiled_header(target header...)
+# Gives the target a precompiled header of these headers, for its own
+# sources and for other targets to reuse (zorvex_reuse_precompiled_header).
+# Only with clang, the sanitizer build's compiler, where the compile time is
+# spent: gcc at -O3 reports the standard library's inlined string copies as
+# overflows in units that read them precompiled (the same units compile
+# clean without), and refuses the header for a unit whose libraries define
+# a macro it was made without.
+function(zorvex_make_precompiled_header target)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  # Without the time it was made written in, the header is the same bytes
+  # each time it is made, so the compiler cache finds again the units that
+  # read it after the build folder is made afresh.
+  target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()
+
 # zorvex_reuse_precompiled_header(target donor)
 # The target's sources read the donor's precompiled header, where the build
-# makes one: only clang's builds do (tests/CMakeLists.txt says why).
+# makes one (zorvex_make_precompiled_header).
 function(zorvex_reuse_precompiled_header target donor)
   if(TARGET ${donor})
     get_target_property(_header ${donor} PRECOMPILE_HEADERS)
