@@ -98,9 +98,13 @@ std::string quotedText(std::string_view text) {
 }
 
 std::string formatNumber(double v) {
-    std::ostringstream out;
-    out << std::round(v * 100) / 100;
-    return out.str();
+    // Rounded to the hundredth, written as a stream writes a double (six
+    // significant digits, "%g"): a dump is read by people and by scripts
+    // alike. Written without a stream, which every dump made several
+    // hundred times over and which showed in the typing tests' time.
+    char text[32];
+    const auto done = std::to_chars(text, text + sizeof text, std::round(v * 100) / 100, std::chars_format::general, 6);
+    return std::string(text, done.ptr);
 }
 
 void describe(const ui::View& view, int depth, std::string& out) {
