@@ -426,3 +426,25 @@ TEST(ImageTest, ImageWithWrongPixelCountIsEmpty) {
 }
 
 }  // namespace
+
+TEST(ImageTest, APageBackgroundIsDecodedOnceWhicheverFileHoldsItsBytes) {
+    // A tall screen's background at two pixels a point, as a page loads it
+    // each time it opens, from the bundle or from its copy in the home.
+    TemporaryFolder folder;
+    const std::string bundle = folder.str() + "/bgr@2x.png";
+    const std::string copy = folder.str() + "/home/bgr@2x.png";
+    writePng(bundle, 640, 1136, 0xFF204060);
+    std::filesystem::create_directories(folder.str() + "/home");
+    std::filesystem::copy_file(bundle, copy);
+    const auto first = Image::decodeFile(bundle);
+    const auto again = Image::decodeFile(copy);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(&first->pixels(), &again->pixels());  // the kept picture, not a second decode
+    // The file changed on the disk: decoded afresh, with its new pixels.
+    writePng(copy, 640, 1136, 0xFF000000);
+    const auto changed = Image::decodeFile(copy);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(&changed->pixels(), &first->pixels());
+    EXPECT_EQ(changed->pixel(639, 1135), 0xFF000000u);
+    EXPECT_EQ(first->pixel(639, 1135), 0xFF204060u);
+}

@@ -58,10 +58,9 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
 std::optional<Image> Image::decodeFile(const std::filesystem::path& path) {
     auto bytes = readFileBytes(path);
     if (!bytes) return std::nullopt;
-    const std::string name = path.string();
-    if (auto kept = DecodedPictures::shared().find(name, *bytes)) return kept;
+    if (auto kept = DecodedPictures::shared().find(*bytes)) return kept;
     auto image = decode(*bytes);
-    if (image) DecodedPictures::shared().keep(name, *bytes, *image);
+    if (image) DecodedPictures::shared().keep(*bytes, *image);
     return image;
 }
 

@@ -1,21 +1,10 @@
 #include "foundation/parsed_property_lists.h"
 
 #include <algorithm>
-#include <functional>
-#include <string_view>
+
+#include "bytes_key.h"
 
 namespace foundation {
-
-namespace {
-
-// The bytes' size and hash: lists alike in both are told apart by their
-// bytes, compared whole on every find.
-std::string keyOf(std::span<const std::uint8_t> bytes) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return std::to_string(bytes.size()) + ':' + std::to_string(std::hash<std::string_view>{}(text));
-}
-
-}  // namespace
 
 ParsedPropertyLists::ParsedPropertyLists(std::size_t smallestBytes, std::size_t largestBytes, std::size_t budgetBytes)
     : smallest_(smallestBytes), largest_(largestBytes), kept_(budgetBytes) {}
@@ -31,7 +20,7 @@ ParsedPropertyLists& ParsedPropertyLists::shared() {
 
 std::optional<Value> ParsedPropertyLists::find(std::span<const std::uint8_t> bytes) {
     if (!sizeKept(bytes.size())) return std::nullopt;
-    const std::string key = keyOf(bytes);
+    const std::string key = keyOfBytes(bytes);
     std::lock_guard lock(mutex_);
     const Kept* kept = kept_.find(key);
     if (!kept || !std::equal(bytes.begin(), bytes.end(), kept->bytes.begin(), kept->bytes.end())) return std::nullopt;
@@ -41,7 +30,7 @@ std::optional<Value> ParsedPropertyLists::find(std::span<const std::uint8_t> byt
 void ParsedPropertyLists::keep(std::span<const std::uint8_t> bytes, const Value& value) {
     if (!sizeKept(bytes.size())) return;
     Kept kept{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), value.deepCopy()};
-    const std::string key = keyOf(bytes);
+    const std::string key = keyOfBytes(bytes);
     std::lock_guard lock(mutex_);
     kept_.store(key, std::move(kept), 3 * bytes.size());
 }

@@ -2,9 +2,11 @@
 //
 // The pages load the same small pictures again and again (a form's box on
 // every focus change, a list's arrows on every row, a pad's strip at every
-// shift), and each load inflated and converted the file anew. A picture is
-// found again only when its file still holds the very bytes it was decoded
-// from, so a file changed or replaced on the disk is always decoded afresh.
+// shift, a page's background each time the page opens), and each load
+// inflated and converted the file anew. A picture is found again by the very
+// bytes it was decoded from, whichever file they were read from (a bundle's
+// picture and its copy in the user's home are one), so a file changed or
+// replaced on the disk is always decoded afresh.
 #pragma once
 
 #include <cstddef>
@@ -29,10 +31,10 @@ public:
     // The process's own.
     static DecodedPictures& shared();
 
-    // The picture decoded from `bytes` read from `path`, when kept.
-    std::optional<Image> find(const std::string& path, std::span<const std::uint8_t> bytes);
-    // Keeps `image`, decoded from `bytes` read from `path`, if it is small enough.
-    void keep(const std::string& path, std::span<const std::uint8_t> bytes, const Image& image);
+    // The picture decoded from these very bytes, when kept.
+    std::optional<Image> find(std::span<const std::uint8_t> bytes);
+    // Keeps `image`, decoded from `bytes`, if it is small enough.
+    void keep(std::span<const std::uint8_t> bytes, const Image& image);
 
     std::size_t keptBytes() const;
 
