@@ -9,6 +9,7 @@
 namespace resgen {
 
 namespace {
+namespace biorhythm_pictures {
 
 constexpr double kPi = std::numbers::pi;
 const std::string kFolder = "BiorhythmRes/images/Pulvane/";
@@ -198,9 +199,11 @@ void face(Context& ctx, Size s, bool happy) {
     strokeWith(ctx, ink, 1.6);
 }
 
+}  // namespace biorhythm_pictures
 }  // namespace
 
 void writeBiorhythmPictures(Output& out) {
+    using namespace biorhythm_pictures;
     out.picture(kFolder + "bgrPulvane.png", {320, 548}, [](Context& c, Size s) { background(c, s, true); });
     out.picture(kFolder + "bgrPulvaneUnderBar.png", {320, 548}, [](Context& c, Size s) { background(c, s, false); });
     out.picture(kFolder + "menu_btn.png", {44, 32}, menuButton);

@@ -11,6 +11,7 @@
 namespace resgen {
 
 namespace {
+namespace calculator_pictures {
 
 using palette::kAccent;
 
@@ -231,9 +232,11 @@ void deleteButton(Context& ctx, Size s) {
     ctx.fillRect({5, s.height / 2 - 1.25, s.width - 10, 2.5});
 }
 
+}  // namespace calculator_pictures
 }  // namespace
 
 void writeCalculatorPictures(Output& out) {
+    using namespace calculator_pictures;
     const std::string graph = "images/Graph/";
     out.picture(graph + "graph_btn_1.png", {42, 35}, [](Context& c, Size s) { magnifier(c, s, false); });
     out.picture(graph + "graph_btn_2.png", {42, 35}, [](Context& c, Size s) { magnifier(c, s, true); });

@@ -13,6 +13,7 @@
 namespace resgen {
 
 namespace {
+namespace clock_pictures {
 
 constexpr double kPi = std::numbers::pi;
 const std::string kFolder = "images/DateCalc/world Clock/";
@@ -203,9 +204,11 @@ void pageGround(Context& ctx, Size s) {
                            {0, s.height});
 }
 
+}  // namespace clock_pictures
 }  // namespace
 
 void writeClockPictures(Output& out) {
+    using namespace clock_pictures;
     out.picture(kFolder + "Bgr_clock.jpg", {320, 387}, pageGround);
     out.variant(kFolder + "Bgr_clock-568h@2x.jpg", {320, 475}, 2, pageGround);
     out.picture(kFolder + "btn1.png", {76, 31}, [](Context& c, Size s) { segment(c, s, true, false); });

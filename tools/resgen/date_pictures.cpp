@@ -9,6 +9,7 @@
 namespace resgen {
 
 namespace {
+namespace date_pictures {
 
 const std::string kFolder = "images/DateCalc/";
 
@@ -257,9 +258,11 @@ void listButton(Context& ctx, Size s) {
     for (int i = 0; i < 3; ++i) ctx.fillRect({10, 9.0 + 6 * i, s.width - 20, 2});
 }
 
+}  // namespace date_pictures
 }  // namespace
 
 void writeDatePictures(Output& out) {
+    using namespace date_pictures;
     const struct {
         const char* file;
         const char* kind;

@@ -5,6 +5,7 @@
 namespace resgen {
 
 namespace {
+namespace editor_pictures {
 
 void arrow(Context& ctx, Size s, bool left) {
     const double d = std::min(s.width, s.height) - 2;
@@ -25,9 +26,11 @@ void arrow(Context& ctx, Size s, bool left) {
     strokeWith(ctx, Color::white(1), 2);
 }
 
+}  // namespace editor_pictures
 }  // namespace
 
 void writeEditorPictures(Output& out) {
+    using namespace editor_pictures;
     out.picture("images/arrow_left.png", {18, 28}, [](Context& ctx, Size s) { arrow(ctx, s, true); });
     out.picture("images/arrow_right.png", {18, 28}, [](Context& ctx, Size s) { arrow(ctx, s, false); });
 }

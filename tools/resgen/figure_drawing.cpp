@@ -6,6 +6,7 @@
 namespace resgen::figure {
 
 namespace {
+namespace figure_drawing {
 
 const Font kSymbolFont = Font::named("Georgia-Italic", 15);
 const Font kSubscriptLetters = Font::named("Georgia-Italic", 10);
@@ -13,6 +14,7 @@ const Font kSubscriptDigits = Font::named("Georgia", 10);
 
 double length(Point v) { return std::hypot(v.x, v.y); }
 
+}  // namespace figure_drawing
 }  // namespace
 
 void paper(Context& ctx, Size s) {
@@ -29,6 +31,7 @@ void line(Context& ctx, Point a, Point b, Color ink, double width) {
 }
 
 void dashed(Context& ctx, Point a, Point b, Color ink, double width) {
+    using namespace figure_drawing;
     constexpr double kDash = 4, kGap = 3;
     const double total = length(b - a);
     if (total <= 0) return;
@@ -43,6 +46,7 @@ void dashed(Context& ctx, Point a, Point b, Color ink, double width) {
 }
 
 void arrowHead(Context& ctx, Point from, Point tip, Color ink, double size) {
+    using namespace figure_drawing;
     const double total = length(tip - from);
     if (total <= 0) return;
     const Point along = (tip - from) * (1 / total);
@@ -58,6 +62,7 @@ void arrowHead(Context& ctx, Point from, Point tip, Color ink, double size) {
 }
 
 void arrow(Context& ctx, Point a, Point b, Color ink, double width) {
+    using namespace figure_drawing;
     // The shaft stops inside the head so its round cap does not poke out.
     const double total = length(b - a);
     const double head = 6 + 2 * width;
@@ -67,6 +72,7 @@ void arrow(Context& ctx, Point a, Point b, Color ink, double width) {
 }
 
 void measure(Context& ctx, Point a, Point b, Color ink) {
+    using namespace figure_drawing;
     const double total = length(b - a);
     const double head = 6;
     if (total <= 2 * head) return line(ctx, a, b, ink, kThin);
@@ -85,6 +91,7 @@ void angleArc(Context& ctx, Point centre, double radius, double from, double to,
 }
 
 void symbol(Context& ctx, std::string_view base, std::string_view subscript, Point centre, Color ink) {
+    using namespace figure_drawing;
     const bool digits = !subscript.empty() && std::isdigit(static_cast<unsigned char>(subscript[0]));
     const Font& small = digits ? kSubscriptDigits : kSubscriptLetters;
     const Size main = textSize(base, kSymbolFont);

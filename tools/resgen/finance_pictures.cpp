@@ -12,6 +12,7 @@
 namespace resgen {
 
 namespace {
+namespace finance_pictures {
 
 const std::string kFolder = "images/Financial/";
 
@@ -113,9 +114,11 @@ void formBackground(Context& ctx, Size s) {
                            {0, 41}, {0, s.height}, false, false);
 }
 
+}  // namespace finance_pictures
 }  // namespace
 
 void writeFinancePictures(Output& out) {
+    using namespace finance_pictures;
     out.picture("images/DateCalc/btn_Menu.png", {44, 30}, drawMenuButton);
     out.picture("images/Background.png", {21, 81}, formBackground);
     out.picture(kFolder + "Finance_led.png", {140, 40}, [](Context& c, Size s) { ledBox(c, s, false); });

@@ -8,6 +8,7 @@
 namespace resgen {
 
 namespace {
+namespace formula_editor_pictures {
 
 constexpr Color kPaperTop = Color::rgb255(232, 236, 242);
 constexpr Color kPaperBottom = Color::rgb255(206, 212, 222);
@@ -65,9 +66,11 @@ void frameSlice(Context& ctx, Size s, double offset, double boxHeight) {
     ctx.restore();
 }
 
+}  // namespace formula_editor_pictures
 }  // namespace
 
 void writeFormulaEditorPictures(Output& out) {
+    using namespace formula_editor_pictures;
     out.picture("Images/background.png", {320, 400}, paper);
     out.picture("fImages/background.png", {320, 480}, paper);
     out.picture("Images/help push.png", {30, 30}, [](Context& ctx, Size s) { helpButton(ctx, s, false); });

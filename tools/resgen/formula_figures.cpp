@@ -11,6 +11,7 @@
 namespace resgen {
 
 namespace {
+namespace formula_figures {
 
 using namespace figure;
 
@@ -338,9 +339,11 @@ const Figure kFigures[] = {
     {"Optics", "snell.png", {200, 160}, snell},
 };
 
+}  // namespace formula_figures
 }  // namespace
 
 void writeFormulaFigures(Output& out) {
+    using namespace formula_figures;
     for (const Figure& figure : kFigures)
         out.picture(std::string("Formulas/") + figure.book + "/Image/" + figure.name, figure.size, figure.paint);
 }

@@ -12,6 +12,7 @@
 namespace resgen {
 
 namespace {
+namespace formula_pictures {
 
 constexpr double kPi = std::numbers::pi;
 const std::string kFolder = "fImages/";
@@ -340,9 +341,11 @@ const Picture kPictures[] = {
     {"hide_keyboard_press", {44, 44}, [](Context& c, Size s) { hideKeyboard(c, s, true); }},
 };
 
+}  // namespace formula_pictures
 }  // namespace
 
 void writeFormulaPictures(Output& out) {
+    using namespace formula_pictures;
     for (const Picture& picture : kPictures) out.picture(kFolder + picture.name + ".png", picture.size, picture.paint);
     writeFormulaFigures(out);
 }

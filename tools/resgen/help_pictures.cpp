@@ -11,6 +11,7 @@
 namespace resgen {
 
 namespace {
+namespace help_pictures {
 
 void arrow(Context& ctx, Point from, Point to, Color ink, double width) {
     ctx.beginPath();
@@ -131,9 +132,11 @@ void rpnStack(Context& ctx, Size s) {
     }
 }
 
+}  // namespace help_pictures
 }  // namespace
 
 void writeHelpPictures(Output& out) {
+    using namespace help_pictures;
     // The German pages (Help/de) show their own pictures beside them.
     for (const auto& [folder, words] : {std::pair{"Help/images/", &kEnglishWords}, std::pair{"Help/de/images/", &kGermanWords}}) {
         out.variant(std::string(folder) + "strip.png", {240, 56}, 2,

@@ -8,6 +8,7 @@
 namespace resgen {
 
 namespace {
+namespace jpeg_writer {
 
 struct ErrorTrap {
     jpeg_error_mgr manager;
@@ -19,10 +20,12 @@ void onError(j_common_ptr info) {
     std::longjmp(trap->jump, 1);
 }
 
+}  // namespace jpeg_writer
 }  // namespace
 
 bool writeJpeg(const std::string& path, int width, int height, const std::vector<std::uint32_t>& argb,
                int quality) {
+    using namespace jpeg_writer;
     if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

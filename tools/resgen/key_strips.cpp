@@ -20,6 +20,7 @@
 namespace resgen {
 
 namespace {
+namespace key_strips {
 
 struct KindLook {
     Color cap;   // the cap's middle colour
@@ -280,9 +281,11 @@ void writeLedPictures(Output& out, const SkinLook& skin) {
     });
 }
 
+}  // namespace key_strips
 }  // namespace
 
 void writeKeyboardPictures(Output& out) {
+    using namespace key_strips;
     std::map<std::string, StripPlan> strips;
     std::map<std::string, CapPlan> caps;
     collect(strips, caps);

@@ -12,6 +12,7 @@
 namespace resgen {
 
 namespace {
+namespace menu_pictures {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -359,9 +360,11 @@ void bottomBar(Context& ctx, Size s) {
     ctx.fillRect({160, 14, 1, s.height - 28});
 }
 
+}  // namespace menu_pictures
 }  // namespace
 
 void writeMenuPictures(Output& out) {
+    using namespace menu_pictures;
     for (const IconDrawing& icon : icons()) {
         const std::string base = std::string("images/menu/") + icon.name;
         out.picture(base + ".png", kIconSize, [&](Context& ctx, Size) { paintIcon(ctx, icon.glyph, false); });

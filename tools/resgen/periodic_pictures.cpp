@@ -14,6 +14,7 @@
 namespace resgen {
 
 namespace {
+namespace periodic_pictures {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -144,9 +145,11 @@ void tabIcon(Context& ctx, Size s, const std::string& kind) {
     centeredText(ctx, text, {s.width / 2, s.height / 2}, Font::boldSystem(kind == "symbol" ? 12 : 11));
 }
 
+}  // namespace periodic_pictures
 }  // namespace
 
 void writePeriodicPictures(Output& out) {
+    using namespace periodic_pictures;
     const std::string folder = "PeriodicTableRes/images/";
     for (int i = 0; i < 10; ++i) {
         out.picture(folder + "Color-Category_" + std::to_string(i) + ".png", {40, 40},

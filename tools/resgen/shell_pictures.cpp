@@ -9,6 +9,7 @@
 namespace resgen {
 
 namespace {
+namespace shell_pictures {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -79,6 +80,7 @@ void backButton(Context& ctx, Size s) {
     strokeWith(ctx, palette::kPaper, 2.4);
 }
 
+}  // namespace shell_pictures
 }  // namespace
 
 void drawMenuButton(Context& ctx, Size s) {
@@ -93,6 +95,7 @@ void drawMenuButton(Context& ctx, Size s) {
 }
 
 namespace {
+namespace shell_pictures {
 
 // ---- the rate prompt (338 x 330) ----
 // The prompt lays its text at (43, 100, 240, 145) and its two clear buttons
@@ -190,9 +193,11 @@ void aboutPicture(Context& ctx, Size s) {
     }
 }
 
+}  // namespace shell_pictures
 }  // namespace
 
 void writeShellPictures(Output& out) {
+    using namespace shell_pictures;
     out.picture("images/help.png", {20, 20}, helpButton);
     out.picture("images/lock.png", {20, 20}, [](Context& ctx, Size s) { padlock(ctx, s, true); });
     out.picture("images/unlock.png", {20, 20}, [](Context& ctx, Size s) { padlock(ctx, s, false); });

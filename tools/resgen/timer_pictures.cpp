@@ -11,6 +11,7 @@
 namespace resgen {
 
 namespace {
+namespace timer_pictures {
 
 const std::string kFolder = "images/DateCalc/ClockImage/";
 
@@ -144,9 +145,11 @@ void stopwatchIcon(Context& ctx, Size s) {
     strokeWith(ctx, kCyan, 2 * u);
 }
 
+}  // namespace timer_pictures
 }  // namespace
 
 void writeTimerPictures(Output& out) {
+    using namespace timer_pictures;
     out.picture(kFolder + "Timer_bgr.png", {320, 416}, timerBackground);
     out.picture(kFolder + "add_btn.png", {90, 45}, addButton);
     out.picture(kFolder + "edit_btn.png", {90, 45}, [](Context& ctx, Size s) { editButton(ctx, s, false); });

@@ -9,6 +9,7 @@
 namespace resgen {
 
 namespace {
+namespace tip_pictures {
 
 const std::string kFolder = "images/TipCalc/";
 
@@ -222,9 +223,11 @@ void okButton(Context& ctx, Size s) {
     centeredText(ctx, "OK", {s.width / 2, s.height / 2}, Font::named("Verdana-Bold", 14));
 }
 
+}  // namespace tip_pictures
 }  // namespace
 
 void writeTipPictures(Output& out) {
+    using namespace tip_pictures;
     out.picture(kFolder + "tip_bgr.png", {320, 236}, pageBackground);
     out.picture(kFolder + "tip_mid_bgr.jpg", {320, 86}, middleFiller, kPaperBottom);
     out.picture(kFolder + "mask.png", {320, 226}, mask);

@@ -10,6 +10,7 @@
 namespace resgen {
 
 namespace {
+namespace toolbar_pictures {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -187,9 +188,11 @@ void lineBar(Context& ctx, Size s) {
     ctx.fillRect({1, 0, 1, s.height});
 }
 
+}  // namespace toolbar_pictures
 }  // namespace
 
 void writeToolbarPictures(Output& out) {
+    using namespace toolbar_pictures;
     for (const ToolbarSkin& skin : kToolbarSkins) {
         const std::string folder = std::string("skins/") + skin.name + "/";
         out.picture(folder + "store_btn.png", kButton, [&](Context& ctx, Size) { memoryStore(ctx, skin); });

@@ -13,6 +13,7 @@
 namespace resgen {
 
 namespace {
+namespace unit_converter_pictures {
 
 constexpr double kPi = std::numbers::pi;
 const std::string kBundle = "images/unitConverter/";
@@ -253,9 +254,11 @@ void columnDivider(Context& ctx, Size s) {
     ctx.fillRect({1, 0, 1, s.height});
 }
 
+}  // namespace unit_converter_pictures
 }  // namespace
 
 void writeUnitConverterPictures(Output& out) {
+    using namespace unit_converter_pictures;
     out.picture(kBundle + "search box.png", {60, 34}, searchBox);
     out.picture(kBundle + "add_btn.png", {50, 50}, [](Context& ctx, Size s) { barGlyphButton(ctx, s, 0); });
     out.picture(kBundle + "edit_btn.png", {50, 50}, [](Context& ctx, Size s) { barGlyphButton(ctx, s, 1); });
