@@ -3,9 +3,10 @@
 
 namespace foundation {
 
-// True while a thread started by runInBackground has not finished its work
-// (including the hand-over of its result). A virtual clock's runUntilDone
-// holds time still meanwhile (run_loop.cpp).
+// True while a task started by runInBackground has not finished its work
+// (including the hand-over of its result); worker threads waiting idle for
+// the next task do not count. A virtual clock's runUntilDone holds time
+// still meanwhile (run_loop.cpp).
 bool isBackgroundWorkRunning();
 
 }  // namespace foundation

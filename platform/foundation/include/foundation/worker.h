@@ -4,9 +4,11 @@
 //                               [this](Quote q) { showQuote(q); });    // main thread
 //   foundation::runInBackground([] { updateDatabase(); });             // fire and forget
 //
-// Every thread started here is joined before the process exits (or by
-// joinBackgroundThreads(), which tests call to finish cleanly), so a worker
-// never outlives the objects of the program's static shutdown.
+// Each task runs at once on a thread of its own: a thread that finished
+// an earlier task and waits idle for a moment, or a new one. Every thread
+// is joined before the process exits (or by joinBackgroundThreads(), which
+// tests call to finish cleanly), so a worker never outlives the objects of
+// the program's static shutdown.
 #pragma once
 
 #include <functional>
@@ -18,11 +20,11 @@
 
 namespace foundation {
 
-// Starts `work` on a new thread.
+// Starts `work` on a worker thread.
 void runInBackground(Task work);
 
-// Starts `work` on a new thread; its result is then handed to `done` on `loop`
-// (the main loop by default) without the worker waiting for it.
+// Starts `work` on a worker thread; its result is then handed to `done` on
+// `loop` (the main loop by default) without the worker waiting for it.
 template <class Work, class Done>
     requires(!std::is_void_v<std::invoke_result_t<Work>>)
 void runInBackground(Work work, Done done, RunLoop& loop = RunLoop::main()) {
@@ -32,7 +34,8 @@ void runInBackground(Work work, Done done, RunLoop& loop = RunLoop::main()) {
     });
 }
 
-// Waits for every thread started by runInBackground to finish.
+// Waits for every task started by runInBackground to finish, and ends and
+// joins the worker threads, idle ones included.
 void joinBackgroundThreads();
 
 // True once the process has begun to exit. Long-running workers (downloads)
