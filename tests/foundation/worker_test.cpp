@@ -100,7 +100,8 @@ TEST(WorkerThreads, AJoinEndsIdleThreadsAndLaterWorkStillRuns) {
 }
 
 // A forked child has none of the parent's idle threads: its own work gets a
-// thread and its join returns. The alarm turns a hang into a failure.
+// thread and its join returns. The alarm, past the hang limit of its waits,
+// turns a hang into a failure.
 TEST(WorkerThreads, AForkedChildRunsWorkWithoutItsParentsIdleThreads) {
     joinBackgroundThreads();
     std::atomic<bool> first{false};
@@ -110,7 +111,7 @@ TEST(WorkerThreads, AForkedChildRunsWorkWithoutItsParentsIdleThreads) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        alarm(60);
+        alarm(static_cast<unsigned>(2 * testing_support::kHangSeconds));
         std::atomic<bool> ran{false};
         runInBackground([&] { ran = true; });
         const bool done = waitUntil([&] { return ran.load(); });
