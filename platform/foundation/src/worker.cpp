@@ -68,8 +68,16 @@ public:
             return;
         }
         Worker& worker = workers_.emplace_back();
-        worker.thread = std::thread(
-            [this, &worker, work = std::move(work)]() mutable { serve(worker, std::move(work)); });
+        try {
+            worker.thread = std::thread(
+                [this, &worker, work = std::move(work)]() mutable { serve(worker, std::move(work)); });
+        } catch (...) {
+            // No thread was made (the system is out of them): the task never
+            // counts as running, and no join waits for a thread that is not.
+            workers_.pop_back();
+            workRunning.fetch_sub(1);
+            throw;
+        }
     }
 
     // Idle threads are woken and end; tasks started meanwhile get threads
