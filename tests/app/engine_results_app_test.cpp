@@ -318,3 +318,43 @@ TEST_F(EngineResultsAppTest, IntegrandsWrittenOutLongAgreeWithMpmath) {
     EXPECT_NE(report.find("checked 5 disagreed 0"), std::string::npos) << report;
     EXPECT_EQ(report.find("EMPTY"), std::string::npos) << report;
 }
+
+// The calculus functions and the angle mode, as docs/calculation-rules.md
+// states them: fnInt and fnDeriv work in radians in every mode and leave the
+// mode as it was; fnRoot, fnEval and fnSum read their expression in the mode
+// shown. mpmath, 30 digits:
+//   1 - cos(90)                       = 1.44807361612917015236547731440
+//   quad(sin, [0, pi])                = 2
+//   diff(sin, 0)                      = 1
+//   findroot(lambda x: cos(x*pi/180), 90) = 90
+//   sin(30*pi/180)                    = 0.5
+TEST_F(EngineResultsAppTest, CalculusWorksInRadiansAndTheOthersInTheModeShown) {
+    pick(1, 0);  // DEG
+    ASSERT_EQ(angleShown(), "DEG");
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"fnInt(sin(x);x;0;90)", "= 1.4480736161291701524"},
+        {"fnInt(sin(x);x;0;pi)", "= 2"},
+        {"fnDeriv(sin(x);x;0)", "= 1"},
+        {"fnRoot(cos(x);x;0;100)", "= 90"},
+        {"fnEval(sin(x);x;30)", "= 0.5"},
+        {"fnSum(sin(x);x;30;30)", "= 0.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typed(c.text), c.shown) << c.text;
+        EXPECT_EQ(angleShown(), "DEG") << "after " << c.text;
+    }
+    // The mode is the one shown afterwards too: sin(30) is still a half.
+    EXPECT_EQ(typed("sin(30)"), "= 0.5");
+}
+
+// Bitwise work on the scientific page is in 32-bit words (only the base
+// conversion page picks a word), by hand: not(1) = 2^32 - 2, 1 shl 31 =
+// 2^31, and the unsigned word of -1 xor 0 is 2^32 - 1.
+TEST_F(EngineResultsAppTest, BitwiseWorkOnThisPageIsIn32BitWords) {
+    EXPECT_EQ(typed("not(1)"), "= 4,294,967,294");
+    EXPECT_EQ(typed("1 shl 31"), "= 2,147,483,648");
+    EXPECT_EQ(typed("1 shl 32"), "= 0");
+}

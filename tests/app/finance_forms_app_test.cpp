@@ -584,3 +584,27 @@ TEST_F(FinanceFormsAppTest, TheRefusalLineCoversNoControlOrCaptionAndTakesTheTap
             }
         }
 }
+
+// The schedules count in cents and round halves away from zero, as
+// docs/calculation-rules.md states. 1,234.50 at 6.25 % a year, 12 monthly
+// payments, worked in exact fractions (Python's fractions.Fraction): the
+// payment 1234.50·i·g/(g − 1) with i = 0.0625/12 and g = (1 + i)^12 is
+// 106.3899...: 106.39. Row 7 starts at 626.88, whose interest
+// 626.88 · 0.0625 / 12 is 3.265 exactly: 3.27 (a half, away from zero; to
+// the even cent it would be 3.26). The principal is 106.39 − 3.27.
+TEST_F(FinanceFormsAppTest, ScheduleRowsRoundHalfCentsAwayFromZero) {
+    startIn(1);
+    FinanceFormView* opened = openForm(kOpenLoanKey);
+    ASSERT_NE(opened, nullptr);
+    LoanCalcView& loan = *finance().loanView();
+    const char* inputs[LoanCalcView::kBoxCount] = {"1234.50", "6.25", "12", "12", "-1"};
+    for (int b = 0; b < LoanCalcView::kBoxCount; ++b) fill(*opened, loan.box(b), inputs[b]);
+    tapKeyCode(opened->keyboard(), KeyCode::KeyFormCalculate, 0.5);
+    host->finishAnimations();
+    ASSERT_TRUE(loan.resultOnScreen());
+    key(ui::Key::Copy, ui::kModControl);
+    const std::string copied = clipboard();
+    EXPECT_NE(copied.find("Payment per period: 106.39\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("\n7\t0.583\t626.88\t3.27\t103.12\n"), std::string::npos) << copied;
+    backToThePage();
+}

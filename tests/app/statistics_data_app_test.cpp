@@ -544,6 +544,26 @@ TEST_F(StatisticsDataAppTest, StatisticsOfAnEmptiedDataSetSayItIsEmpty) {
     }
 }
 
+// Fault: a first start, with no data set ever typed, answered the mean with
+// "No list available" while an emptied data set answers "The data set is
+// empty": the same empty page had two words. A data set never typed is an
+// empty one, in both languages, and n and Σx are 0 as after an emptying.
+TEST_F(StatisticsDataAppTest, AFirstStartsDataSetIsEmptyInTheSameWords) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        const bool german = std::string(language) == "German";
+        if (german) startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(language);
+        start();
+        ASSERT_FALSE(foundation::fileExists(dataFile()));
+        const std::string empty = german ? "Der Datensatz ist leer" : "The data set is empty";
+        for (const char* key : {"[x\u0304]", "[min]", "[\u03C3]", "[s]", "[max]", "[med]", "[avd]", "[gm]"})
+            EXPECT_EQ(worked({key}), empty) << key;
+        EXPECT_EQ(worked({"[n]"}), "= 0");
+        EXPECT_EQ(worked({"[\u03A3x]"}), "= 0");
+    }
+}
+
 // Fault: a data file of an older version, which wrote every value that is
 // not whole with eight decimals, showed its values untrimmed ("1.50000000").
 // They show as that version showed them: 1.5, 4, -0.25, 0 and -0.

@@ -71,9 +71,9 @@ protected:
 TEST_F(StatisticsPageTest, TypedValuesFeedTheStatisticsAndSurviveANewPage) {
     auto page = makePage();
     EXPECT_EQ(page->keyboardRecord(), 12);
-    // No data set yet: the engine says so.
+    // No data set yet: an empty one, in the words of an emptied one.
     EXPECT_TRUE(std::isnan(evaluate(*page, KeyStatAvg)));
-    EXPECT_EQ(lastResult, "No list available");
+    EXPECT_EQ(lastResult, "The data set is empty");
 
     ZRStatisticDataViewController& editor = openEditor(*page);
     ZRKeyboard* pad = editor.keyboard();

@@ -21,7 +21,8 @@ const char kCalcUsage[] =
     "--matrix: each line is a matrix expression over the registers that --set fills\n"
     "(a matrix result is printed one row per line); --latex: each line's LaTeX text;\n"
     "--roots: each line is blank-separated coefficients, highest power first.\n"
-    "--names: prints every name of the engine's keyword tables, one a line.\n";
+    "--names: prints every name of the engine's keyword tables, one a line.\n"
+    "Defaults, as the calculator pages: --radix 10 --word 32 --angle deg --digits 12.\n";
 
 namespace {
 

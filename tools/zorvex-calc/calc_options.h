@@ -14,7 +14,10 @@ enum class CalcMode { kExpression, kStandard, kRpn, kFunction, kMatrix, kLatex, 
 
 struct CalcOptions {
     int radix = 10;
-    int wordSize = 64;
+    // The calculator pages (all but base conversion, whose toolbar picks the
+    // word) work whole numbers in 32-bit words: the harness reads a line as
+    // they do unless --word says otherwise.
+    int wordSize = 32;
     int angleMode = 0;        // 0 degrees, 1 radians, 2 grads
     int notation = 135;       // display id: normal, scientific (136) or fixed (137)
     int fixDigits = 4;

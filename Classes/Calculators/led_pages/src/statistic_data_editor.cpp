@@ -334,8 +334,16 @@ bool ZRStatisticDataViewController::loadData(const std::string& path) {
         values = ParseStatisticDataFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return values.has_value();
     });
-    if (file.status != foundation::UserFileStatus::Read) return false;
     fileItems_.clear();
+    if (file.status != foundation::UserFileStatus::Read) {
+        // No data set yet (or one set aside as damaged) is an empty one: the
+        // page answers as it does once its last value is deleted ("The data
+        // set is empty"), never with the engine's word for a register that
+        // holds no list.
+        m_data.SetDecimals({});
+        m_nDataSize = 0;
+        return false;
+    }
     for (const std::string& value : *values) fileItems_.push_back(StatisticItemOfFileValue(value));
     std::vector<QNumber> decimals;
     decimals.reserve(fileItems_.size());
