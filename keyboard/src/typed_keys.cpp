@@ -54,6 +54,9 @@ constexpr TypedSign kTypedSigns[] = {
 // no-break spaces some layouts give with a modifier.
 bool isTypedBlank(char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u202F'; }
 
+// Parts what the page shows from what the pad's owner holds unshown.
+constexpr char kHeldMark = '\x1D';
+
 bool isTypedLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
 std::string wholeNumbersText() {
@@ -133,6 +136,9 @@ std::string ZRKeyboard::shownAround() const {
     // The whole screen: a page's display need not share the pad's parent
     // (the converter's rows sit beside the pad's frame, not in it).
     if (top) walk(*top, ui::AffineTransform());
+    // What the owner holds unshown goes last, after a mark of its own.
+    out += kHeldMark;
+    if (delegate_) out += delegate_->heldButNotShown(*this);
     return out;
 }
 
@@ -140,9 +146,17 @@ void ZRKeyboard::noteIfUnchanged(const std::string& before, const std::string& s
     // A key taken that changes nothing on the page (Return on a cleared
     // display, "+" after "+") is said, holding nothing back; with the
     // owner's reason where it has one.
-    if (isHoldingTypedKeys() || (typingNote_ && typingNote_->isNoting()) || shownAround() != before) return;
-    const std::string why = delegate_ && code >= 0 ? delegate_->whyTypedCodeChangedNothing(this, code) : std::string();
-    noteTyped(!why.empty() ? why : filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
+    if (isHoldingTypedKeys() || (typingNote_ && typingNote_->isNoting())) return;
+    const std::string after = shownAround();
+    if (after == before) {
+        const std::string why = delegate_ && code >= 0 ? delegate_->whyTypedCodeChangedNothing(this, code) : std::string();
+        noteTyped(!why.empty() ? why : filledIn(keyboardText("kTyped_ChangesNothing", "\u201C%@\u201D changes nothing here"), shown));
+        return;
+    }
+    // Taken, and only what the owner holds unshown changed (the converter's
+    // "+" after 5): said, so that the key is seen to be taken.
+    if (after.substr(0, after.rfind(kHeldMark)) == before.substr(0, before.rfind(kHeldMark)))
+        noteTyped(filledIn(keyboardText("kTyped_WaitsForNumber", "\u201C%@\u201D waits for the number typed next"), shown));
 }
 
 // ---------------------------------------------------------------- typed keys

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -59,8 +61,10 @@ protected:
         foundation::createDirectories(foundation::appDataPath());
         UnitConverterDB db(UnitConverterDB::workingPath(), UnitConverterDB::bundlePath());
         ASSERT_TRUE(db.isOpen());
+        // The rate file's currencies stand in a table of their own.
+        const std::string table = category == kDefaultCurrencyCategoryName ? "currency" : "units";
         auto rows = db.db().prepare(
-            "SELECT u.id AS id, u.cateid AS cateid FROM units u JOIN categories c ON c.id = u.cateid "
+            "SELECT u.id AS id, u.cateid AS cateid FROM " + table + " u JOIN categories c ON c.id = u.cateid "
             "WHERE c.name = '" + category + "' AND u.symbol IN (" + symbols + ") ORDER BY u.symbol;");
         int added = 0;
         while (rows.step()) added += db.addFavoriteUnit(rows.integer("id"), rows.integer("cateid")) ? 1 : 0;
@@ -471,6 +475,249 @@ TEST_F(ConverterInputAppTest, TheCategoryListSaysWhyItTakesNoTypedKey) {
         EXPECT_EQ(typingLine(), "");
         EXPECT_EQ(rowValue("km"), "0");
     }
+}
+
+// Mended: picking another row as the input read back that row's rounded
+// text as the new quantity: 1 km showed 3,280.8399 ft, and the mile's row
+// picked (0.6214) moved it to 3,280.9920; 1 JPY, then USD picked, made the
+// yen 0.9950. A pick only says where the next number goes: every row stays
+// as it was, after a kill and a start too, and the next number typed is
+// given in the picked unit. By hand: 1 km = 1000 / 0.3048 ft =
+// 3,280.83989... ft; 100 °C = 373.15 K; 1 mi = 5,280 ft; 2 °F = 256.48333 K.
+TEST_F(ConverterInputAppTest, PickingAnotherRowKeepsTheQuantity) {
+    struct Case {
+        const char* category;
+        const char* starred;
+        int count;
+        const char* input;
+        const char* typed;
+        const char* picked;
+        const char* watched;
+        const char* watchedShows;
+        const char* typedNext;
+        double watchedAfter;
+    } cases[] = {
+        {"Length", "'km', 'mi', 'ft'", 3, "km", "1", "mi", "ft", "3,280.8399", "1", 5280},
+        {"Temperature", "'\u00B0C', '\u00B0F', 'K'", 3, "\u00B0C", "100", "\u00B0F", "K", "373.150", "2",
+         (2 - 32) / 1.8 + 273.15},
+        {kDefaultCurrencyCategoryName, "'JPY', 'USD'", 2, "JPY", "1", "USD", "JPY", "1", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        startOverInAnEmptyHome();
+        starredUser(c.category, c.starred, c.count);
+        start();
+        openCategory(c.category);
+        ASSERT_TRUE(converterInFront());
+        pickInputRow(c.input);
+        tapFace("AC");
+        typeKeys(c.typed);
+        ASSERT_EQ(rowValue(c.watched), c.watchedShows);
+        std::vector<std::pair<std::string, std::string>> before;
+        for (const auto& unit : page().converterView()->tableDataArray())
+            before.emplace_back(unit->symbol, rowValue(unit->symbol));
+        pickInputRow(c.picked);
+        EXPECT_EQ(rowValue(c.watched), c.watchedShows) << "the pick moved the quantity";
+        for (const auto& [symbol, shown] : before) EXPECT_EQ(rowValue(symbol), shown) << symbol;
+        killApp();
+        launch();
+        settle();
+        ASSERT_TRUE(converterInFront());
+        EXPECT_EQ(rowValue(c.watched), c.watchedShows) << "a start moved the quantity";
+        for (const auto& [symbol, shown] : before) EXPECT_EQ(rowValue(symbol), shown) << symbol << " after a start";
+        if (*c.typedNext == 0) continue;
+        // The picked row takes the next number.
+        typeKeys(c.typedNext);
+        EXPECT_EQ(rowValue(c.picked), c.typedNext);
+        EXPECT_NEAR(rowNumber(c.watched), c.watchedAfter, 1e-4) << rowValue(c.watched);
+    }
+}
+
+// Mended: a typed "+" after 5 was said to change nothing ("“+” changes
+// nothing here"), yet 3 = then gave 8: the rows show one number, and the
+// "+" waiting for its operand showed nowhere. A key the converter takes is
+// never said to change nothing: the "+" is said to wait for the number
+// typed next, in English and German; a key that changes nothing still is
+// said to (a second point in a number). By hand: 5 + 3 = 8 km = 8,000 m.
+TEST_F(ConverterInputAppTest, AKeyTheConverterTakesIsNeverSaidToChangeNothing) {
+    struct Variant {
+        const char* language;
+        const char* waits;
+        const char* nothing;
+    } variants[] = {
+        {"English", "\u201C+\u201D waits for the number typed next", "changes nothing here"},
+        {"German", "\u201E+\u201C wartet auf die n\u00E4chste Zahl", "\u00E4ndert hier nichts"},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(v.language);
+        lengthUser();
+        start();
+        openCategory("Length");
+        pickInputRow("km");
+        tapFace("AC");
+        typeKeys("5");
+        EXPECT_EQ(typingLine(), "");
+        typeKeys("+");
+        EXPECT_EQ(typingLine(), v.waits);
+        typeKeys("3=");
+        EXPECT_EQ(typingLine(), "");
+        EXPECT_EQ(rowValue("km"), "8");
+        EXPECT_EQ(rowNumber("m"), 8000);
+        typeKeys(".5.");
+        EXPECT_NE(typingLine().find(v.nothing), std::string::npos) << "the second point";
+        typeKeys("+");
+        writeSnapshotFile(std::string("converter-waits-") + v.language + ".png");
+    }
+}
+
+// The class of the fault above, from the user's side: a key said to change
+// nothing may be left out. Random runs of the keys the converter's pad has
+// (its faces' typed keys: digits, the decimal mark, + - * /, Return and
+// Backspace); after every run each key that was said to change nothing is
+// left out of the run, typed again from AC: the rows must show the same,
+// after the run and after a Return that works out what waits. A fixed
+// sample here; ZORVEX_CONVERTER_NOTHING_RUNS=N (and _SEED=S) types more.
+TEST_F(ConverterInputAppTest, AKeySaidToChangeNothingCanBeLeftOut) {
+    int runs = 24;
+    unsigned seed = 20260127;
+    if (const char* n = std::getenv("ZORVEX_CONVERTER_NOTHING_RUNS")) runs = std::atoi(n);
+    if (const char* n = std::getenv("ZORVEX_CONVERTER_NOTHING_SEED")) seed = static_cast<unsigned>(std::atoi(n));
+    lengthUser();
+    start();
+    openCategory("Length");
+    pickInputRow("km");
+    // '\b' stands for Backspace.
+    const std::string keys = "0123456789.+-*/\n\b";
+    const std::string digits = "123456789";
+    std::mt19937 random(seed);
+    auto rows = [&] {
+        std::string all;
+        for (const auto& unit : page().converterView()->tableDataArray()) all += unit->symbol + "=" + rowValue(unit->symbol) + ";";
+        return all;
+    };
+    // Types `run` from AC, one key event a key; the positions of the keys
+    // said to change nothing, and the rows after the run and after Return.
+    auto typeRun = [&](const std::string& run, std::vector<std::size_t>* saidNothing) {
+        tapFace("AC");
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            if (run[k] == '\b') press(ui::Key::Backspace);
+            else typeKeys(std::string(1, run[k]));
+            const std::string said = typingLine();
+            const bool nothing = said.find("changes nothing") != std::string::npos;
+            const bool waits = said.find("waits for the number") != std::string::npos;
+            if (nothing && saidNothing) saidNothing->push_back(k);
+            if (!nothing && !waits && !said.empty()) ADD_FAILURE() << "refused: " << said;
+        }
+        std::string after = rows();
+        typeKeys("\n");
+        return after + " | " + rows();
+    };
+    auto shown = [](const std::string& run) {
+        std::string out;
+        for (char c : run) out += c == '\n' ? std::string("⏎") : c == '\b' ? std::string("⌫") : std::string(1, c);
+        return out;
+    };
+    int leftOut = 0;
+    for (int r = 0; r < runs; ++r) {
+        std::string run;
+        const int length = 4 + static_cast<int>(random() % 7);
+        for (int k = 0; k < length; ++k)
+            run += random() % 2 ? digits[random() % digits.size()] : keys[random() % keys.size()];
+        std::vector<std::size_t> nothing;
+        const std::string whole = typeRun(run, &nothing);
+        for (std::size_t at : nothing) {
+            std::string without = run;
+            without.erase(at, 1);
+            ++leftOut;
+            EXPECT_EQ(typeRun(without, nullptr), whole)
+                << "typed " << shown(run) << ": key " << at + 1 << " was said to change nothing";
+        }
+    }
+    std::cout << runs << " runs, " << leftOut << " keys said to change nothing left out\n";
+}
+
+// Mended: a typed minus before the digits was not shown until Return:
+// Temperature, AC, -40 showed 40 °C and 104.0 °F until Return made it −40.
+// The rows show what is typed as it is typed, typed or tapped alike; after
+// a number the minus subtracts. By hand: t/°F = 1.8 t/°C + 32: −4 °C is
+// 24.8 °F, −40 °C is −40 °F; 5 − 3 = 2; 2 × 3 = 6, − 4 = 2.
+TEST_F(ConverterInputAppTest, ATypedMinusShowsAsItIsTyped) {
+    struct Step {
+        const char* key;
+        double celsius, fahrenheit;
+    };
+    struct Case {
+        const char* how;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"typed", {{"-", 0, 32}, {"4", -4, 24.8}, {"0", -40, -40}, {"\n", -40, -40}}},
+        {"tapped", {{"\u2212", 0, 32}, {"4", -4, 24.8}, {"0", -40, -40}, {"=", -40, -40}}},
+        // Twice: the sign is taken back.
+        {"typed", {{"-", 0, 32}, {"-", 0, 32}, {"5", 5, 41}}},
+        {"typed", {{"5", 5, 41}, {"-", 5, 41}, {"3", 3, 37.4}, {"\n", 2, 35.6}}},
+        {"typed", {{"2", 2, 35.6}, {"*", 2, 35.6}, {"3", 3, 37.4}, {"\n", 6, 42.8}, {"-", 6, 42.8}, {"4", 4, 39.2},
+                   {"\n", 2, 35.6}}},
+    };
+    starredUser("Temperature", "'\u00B0C', '\u00B0F'", 2);
+    start();
+    openCategory("Temperature");
+    pickInputRow("\u00B0C");
+    for (const Case& c : cases) {
+        tapFace("AC");
+        std::string keys;
+        for (const Step& step : c.steps) {
+            keys += step.key;
+            SCOPED_TRACE(std::string(c.how) + " " + keys);
+            if (std::string(c.how) == "tapped") tapFace(step.key);
+            else typeKeys(step.key);
+            EXPECT_NEAR(signedRowNumber("\u00B0C"), step.celsius, 1e-9) << rowValue("\u00B0C");
+            EXPECT_NEAR(signedRowNumber("\u00B0F"), step.fahrenheit, 1e-9) << rowValue("\u00B0F");
+        }
+    }
+}
+
+// Mended: the reciprocal categories converted 0 to 0: 0 L/100 km showed 0
+// mpg (US) and 0 km/L, and 0 min/km 0 km/h, where no value exists (a car
+// that burns nothing goes infinitely far; k / 0 is no number). Those rows
+// say so in the engine's words, in English and German; a unit of the same
+// group still shows 0 (0 min/km is 0 s/km), and 8 L/100 km is 12.5 km/L
+// (100 / 8, by hand). The class test (UnitValuesAppTest) types 0 into
+// every reciprocal category the unit data has.
+TEST_F(ConverterInputAppTest, TheReciprocalOfZeroIsNoNumber) {
+    struct Variant {
+        const char* language;
+        const char* noValue;
+    } variants[] = {{"English", "Infinite result"}, {"German", "Unendliches Ergebnis"}};
+    struct Case {
+        const char* category;
+        const char* starred;
+        int count;
+        const char* input;
+        std::vector<const char*> noValueRows;
+        const char* zeroRow;
+    } cases[] = {
+        {"Fuel Consumption", "'L/100 km', 'mpg (US)', 'km/L'", 3, "L/100 km", {"mpg (US)", "km/L"}, nullptr},
+        {"Pace", "'min/km', 's/km', 'km/h'", 3, "min/km", {"km/h"}, "s/km"},
+    };
+    for (const Variant& v : variants)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(v.language) + " " + c.category);
+            startOverInAnEmptyHome();
+            chooseLanguageBeforeLaunch(v.language);
+            starredUser(c.category, c.starred, c.count);
+            start();
+            openCategory(c.category);
+            pickInputRow(c.input);
+            typeKeys("8");
+            if (std::string(c.category) == "Fuel Consumption") EXPECT_EQ(rowNumber("km/L"), 12.5);
+            tapFace("AC");
+            EXPECT_EQ(rowValue(c.input), "0");
+            for (const char* row : c.noValueRows) EXPECT_EQ(rowValue(row), v.noValue) << row;
+            if (c.zeroRow) EXPECT_EQ(rowValue(c.zeroRow), "0") << c.zeroRow;
+            writeSnapshotFile(std::string("converter-no-value-") + v.language + "-" + c.category + ".png");
+        }
 }
 
 // Fault: the clothing sizes took no typed key and said nothing: their wheels

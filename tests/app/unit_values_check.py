@@ -26,6 +26,11 @@ symbol and that GNU units name; its answer is taken only where it is the
 same unit (within 1e-6 of GNU units: pint's "pt" is a pint, ours a point)
 and then is the oracle, GNU units the one for the rest.
 
+In a reciprocal category (type 3) a unit of the other group than the
+typed one's (its offset says which) reads k / value: typed 0, it has no
+value (0 L/100 km goes infinitely far on a litre), and the row must say so
+in the engine's words, "Infinite result", never show a number.
+
 What is right: the typed value worked in exact fractions through the
 oracle's factors of the two units (or through the scales' relations), and
 the row's text must be within half a unit of its last digit shown of it
@@ -63,6 +68,8 @@ SCALES = {
 # water would boil at 125 °Ré there; the scale's 80 degrees between
 # water's points make a degree 5/4 kelvin.
 PINT_SCALES = {"\u00B0C": "degC", "K": "kelvin", "\u00B0F": "degF", "\u00B0R": "degR"}
+# What a row shows for a value that does not exist (the engine's words).
+NO_VALUE = "Infinite result"
 FIXED_POINTS_C = (Fraction(-27315, 100), Fraction(0), Fraction(100), Fraction(-40))
 
 # Units whose stored factor differs from the oracle's beyond 15 digits but
@@ -298,7 +305,23 @@ def check(lines):
             fa, fb = Fraction(fa), Fraction(fb)
             recip_a = ctype == 3 and Fraction(from_offset or "0") != 0
             recip_b = ctype == 3 and Fraction(to_offset or "0") != 0
-            if x == 0 and (recip_a or recip_b):
+            if x == 0 and recip_a != recip_b:
+                # k / 0: no value.
+                counts["reciprocal of 0 " + category] = counts.get("reciprocal of 0 " + category, 0) + 1
+                checked += 1
+                if shown != NO_VALUE:
+                    disagreed += 1
+                    print("%s: 0 %s in %s shows %r, which has no value" % (category, from_symbol, to_symbol, shown))
+                continue
+            if x == 0 and recip_a:
+                right = Fraction(0)  # k / 0 in the typed unit's own group, worked back: 0 stays 0
+                oracle_of.setdefault(category, set()).update({src, dst})
+                value = shown_value(shown)
+                checked += 1
+                counts["category " + category] += 1
+                if value != 0:
+                    disagreed += 1
+                    print("%s: 0 %s in %s shows %r, right 0" % (category, from_symbol, to_symbol, shown))
                 continue
             q = fa / x if recip_a else x * fa
             right = fb / q if recip_b else q / fb
@@ -332,7 +355,8 @@ def check(lines):
         print("oracle %s: %s" % (category, o if isinstance(o, str) else " and ".join(sorted(o))))
     for line in explained:
         print("definition " + line)
-    branches = sorted(k for k in counts if k.startswith("category ")) + \
+    reciprocal = sorted({"reciprocal of 0 " + r[0] for r in rows if int(r[1]) == 3})
+    branches = sorted(k for k in counts if k.startswith("category ")) + reciprocal + \
         ["oracle pint", "oracle GNU units", "temperature fixed point", "20 digits typed"]
     return checker_report.close(counts, branches, checked, disagreed,
                                 "(%d units differ from their oracle by definition)" % len(explained))

@@ -46,10 +46,12 @@ protected:
     // A value typed into a row: a whole number of twenty digits, one, a
     // decimal and a short whole number in turn; in the temperature scales
     // that name them, water's freezing and boiling points, absolute zero
-    // and -40 as well.
-    static std::vector<std::string> valuesFor(const std::string& category, const std::string& symbol,
+    // and -40 as well; in a reciprocal category 0 as well, whose reciprocal
+    // is no number.
+    static std::vector<std::string> valuesFor(const std::string& category, long long type, const std::string& symbol,
                                               std::mt19937& random, int turn) {
         std::vector<std::string> values;
+        if (type == 3) values.push_back("0");
         if (category == "Temperature") {
             static const std::map<std::string, std::vector<std::string>> points = {
                 {"\u00B0C", {"0", "100", "-273.15", "-40"}},
@@ -130,7 +132,7 @@ protected:
                                 sources.push_back(unit);
                 }
                 for (const ConverterUnitRef& from : sources) {
-                    for (const std::string& value : valuesFor(category, from->symbol, random, turn++)) {
+                    for (const std::string& value : valuesFor(category, type, from->symbol, random, turn++)) {
                         if (!tapConverterRow(from->symbol)) {
                             out << category << '\t' << type << '\t' << from->symbol << "\t(no row to tap)\n";
                             continue;

@@ -153,10 +153,13 @@ TEST(UnitConvert, ReciprocalCategories) {
         {5, "L/100 km", "km/L", 20},
         {20, "km/L", "mpg", 20 * 2.35214583333333},  // same group: ratio of factors
         {4, "L/100 km", "L/km", 0.04},
-        {0, "L/100 km", "km/L", 0},                   // reciprocal of 0 reads 0
+        {0, "L/100 km", "L/km", 0},                   // same group: 0 is 0
     };
     for (const auto& c : cases)
         EXPECT_NEAR(convert(units, c.value, c.from, c.to), c.expected, 1e-9) << c.from << " -> " << c.to;
+    // The reciprocal of 0 is no number: 0 L/100 km goes infinitely far.
+    EXPECT_TRUE(std::isinf(convert(units, 0, "L/100 km", "km/L")));
+    EXPECT_TRUE(std::isinf(convert(units, 0, "mpg", "L/100 km")));
     double factor, offset;
     bool inverse;
     ASSERT_TRUE(units.Convert("mpg", "L/100 km", factor, offset, inverse));

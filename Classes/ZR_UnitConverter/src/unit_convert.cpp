@@ -316,5 +316,8 @@ double ApplyConversion(double value, double factor, double offset, bool inverse)
         if (std::fabs(sum) <= kCancelledWithin * std::max(std::fabs(scaled), std::fabs(offset))) return 0;
         return sum;
     }
-    return value == 0 ? 0 : factor / value;
+    // k / 0 is no number: 0 L/100 km goes infinitely far on a litre. Shown
+    // as 0 it read as a car that goes nowhere.
+    if (value == 0) return std::numeric_limits<double>::infinity();
+    return factor / value;
 }

@@ -75,6 +75,12 @@ public:
     virtual std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) {
         return (void)keyboard, (void)keyCode, std::string();
     }
+    // What the owner holds that its page does not show (the unit
+    // converter's rows show a number only: after 5, a "+" leaves them as
+    // they were and waits for its operand), as text without the character
+    // 0x1D. A typed key that changes only this was taken: it is said to
+    // wait for the number typed next, never to change nothing.
+    virtual std::string heldButNotShown(const ZRKeyboard& keyboard) const { return (void)keyboard, std::string(); }
     // The desktop keyboard's editing keys (Backspace, Delete, Home, End, Up,
     // Down) for an owner with a caret of its own. When takesEditingKey says
     // yes, the key reaches didPressEditingKey, in order with the typed keys;
@@ -306,7 +312,8 @@ private:
     // pressCode queues.
     void later(std::function<void(ZRKeyboard&)> step);
     // What the page around the pad shows (its views' accessibility names
-    // and values), to tell whether a typed key changed anything.
+    // and values) and what its owner holds beyond them, to tell whether a
+    // typed key changed anything.
     std::string shownAround() const;
     void noteIfUnchanged(const std::string& before, const std::string& shown, int code = -1);
     // The held keys are let go: the refusal line goes.

@@ -11,7 +11,7 @@
 //   units.AddUnit("Kelvin", "K", 1, -273.15, "°C");
 //   double factor, offset; bool inverse;
 //   if (units.Convert("K", "°C", factor, offset, inverse))
-//       result = inverse ? (value == 0 ? 0 : factor / value) : value * factor + offset;
+//       result = ApplyConversion(value, factor, offset, inverse);
 #pragma once
 
 #include <cstddef>
@@ -94,5 +94,5 @@ private:
 };
 
 // The converted value from Convert's results: value * factor + offset, or
-// factor / value for a reciprocal pair (0 stays 0 there).
+// factor / value for a reciprocal pair, where 0 has no value: infinity.
 double ApplyConversion(double value, double factor, double offset, bool inverse);

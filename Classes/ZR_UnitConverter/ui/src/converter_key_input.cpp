@@ -146,6 +146,34 @@ bool UnitConverterView::signsNumberToCome() const {
     return typingNumber(core) && !typedNumber_.empty() && topIsZero(core);
 }
 
+bool UnitConverterView::minusSignsFirstNumber() const {
+    const ZorvexCore& core = *calcCore_;
+    return core.m_pPendingOperators == nullptr && typingNumber(core) && typedNumber_ == "0" && topIsZero(core);
+}
+
+std::string UnitConverterView::heldButNotShown(const ZRKeyboard& keyboard) const {
+    (void)keyboard;
+    // The calculation the keys build, of which the rows show one number:
+    // the operations waiting and their operands, the number being typed and
+    // its waiting sign, and the memory (M+ shows nowhere).
+    const ZorvexCore& core = *calcCore_;
+    std::string held;
+    for (const stack* op = core.m_pPendingOperators; op; op = op->next) {
+        if (op->text) held += op->text;
+        held += '\x1F';
+    }
+    held += std::to_string(core.m_nInputState) + '\x1F';
+    const int count = std::clamp(core.m_nStackCount, 0, static_cast<int>(std::size(core.m_stack)));
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int k = 0; k < count; ++k)
+        for (const QNumber* part : {&core.m_stack[k].r, &core.m_stack[k].i})
+            for (std::uint16_t word : part->w)
+                for (int shift = 12; shift >= 0; shift -= 4) held += kHex[(word >> shift) & 0xF];
+    held += '\x1F' + typedNumber_ + (signBeforeDigits_ ? "-" : "+");
+    held += '\x1F' + dictM_.getString("DictM_Numbers");
+    return held;
+}
+
 void UnitConverterView::followTypedNumber(int code, int stateBefore) {
     if (!typingNumber(*calcCore_) || calcCore_->GetError() != 0) {
         endTypedNumber();
@@ -243,6 +271,12 @@ void UnitConverterView::keepInput() {
     kept.set("category", categoryId());
     kept.set("unit", selectedUnit_->id);
     kept.set("value", value);
+    // A row picked after the value was given: the quantity is kept as
+    // given, in its own unit, so that a start converts the same quantity.
+    if (quantity_.unitId >= 0 && quantity_.unitId != selectedUnit_->id && typedNumber_.empty()) {
+        kept.set("quantityUnit", quantity_.unitId);
+        kept.set("quantityValue", quantity_.isError ? std::string("0") : quantity_.text);
+    }
     auto& defaults = foundation::UserDefaults::standard();
     if (const foundation::Dictionary* before = defaults.object(kUnitConverterInputKey).asDictionary();
         before && *before == kept)
@@ -261,6 +295,19 @@ void UnitConverterView::restoreInput() {
     selectedUnit_ = *unit;
     bChangeSelectedUnit_ = false;
     freshNumber();
+    const std::int64_t quantityUnit = kept->getInt("quantityUnit", -1);
+    if (const auto given = std::find_if(units_.begin(), units_.end(),
+                                        [&](const ConverterUnitRef& u) { return u->id == quantityUnit; });
+        given != units_.end()) {
+        // The row was picked after the quantity was given in another: the
+        // picked row takes the next number, the rows show that quantity.
+        quantity_ = ConverterQuantity{quantityUnit, (*given)->symbol, kept->getString("quantityValue"), false};
+        if (LeadingNumber(quantity_.text) == 0) quantity_.text = "0";
+        inputIsError_ = false;
+        bChangeSelectedUnit_ = true;
+        showQuantity();
+        return;
+    }
     const std::string value = kept->getString("value");
     if (replayNumber(value)) {
         finishKey(KeyDigit0, commandValue_);
@@ -302,7 +349,10 @@ void UnitConverterView::serveKey(int code) {
     // is the sign of the number to come, as on the calculator pages: the row
     // shows -0, and the digits typed next make a negative number (5 + (−) 3
     // is 5 + (−3), never the 5 negated). A second (−) takes the sign back.
-    if (code == KeyNegative && signsNumberToCome()) {
+    // A minus before any number (after AC, on a row just picked) is that
+    // sign too: -40 shows −40 as it is typed, where 0 − 40 showed 40 until
+    // "=" (the value is the same). After a number it subtracts.
+    if ((code == KeyNegative && signsNumberToCome()) || (code == KeyMinus && minusSignsFirstNumber())) {
         if (!typingNumber(*calcCore_)) {
             send("0");  // the operand, begun
             typedNumber_ = "0";
@@ -462,8 +512,22 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
         input->resultvalue = "0";
         input->hasResult = true;
     }
-    const std::string typed = deleteSeperatorFromNumbers(input->resultvalue);
-    const bool inputIsError = inputIsError_ && input == selectedUnit_;
+    quantity_.unitId = input->id;
+    quantity_.symbol = input->symbol;
+    quantity_.text = deleteSeperatorFromNumbers(input->resultvalue);
+    quantity_.isError = inputIsError_ && input == selectedUnit_;
+    showQuantity();
+}
+
+void UnitConverterView::showQuantity() {
+    if (quantity_.unitId < 0) {
+        // None given yet in this category: the input row's value is it.
+        if (selectedUnit_) updateResultWithInputUnit(selectedUnit_);
+        else updateSelectedCell();
+        return;
+    }
+    const std::string& typed = quantity_.text;
+    const bool inputIsError = quantity_.isError;
     const double x = inputIsError ? 0 : LeadingNumber(typed);
     // The engine holds values far beyond a double (1E400): such an input
     // keeps its own text, and what no double can hold shows the engine's
@@ -477,17 +541,30 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
     // 1/3, is written anew.
     const bool keepsText = typed.size() < 12 || DigitCount(typed) <= kKeptInputDigits;
     for (const auto& unit : tableDataArray_) {
-        const bool isInput = unit == input;
-        if (isInput && (keepsText || inputIsError || beyondDouble)) continue;
+        const bool isInput = unit->id == quantity_.unitId;
+        if (isInput && inputIsError) continue;
+        if (isInput && (keepsText || beyondDouble)) {
+            // Written again in the number format in force (a change of the
+            // format shows here too).
+            unit->resultvalue = insertSeperatorToNumbers(typed);
+            unit->hasResult = true;
+            continue;
+        }
         double factor = 0, offset = 0;
         bool inverse = false;
-        if (!pUnitConvert_->Convert(input->symbol, unit->symbol, factor, offset, inverse)) {
+        if (!pUnitConvert_->Convert(quantity_.symbol, unit->symbol, factor, offset, inverse)) {
             // No stale number: a unit that does not convert shows nothing.
             unit->resultvalue.clear();
             unit->hasResult = true;
             continue;
         }
         const double v = ApplyConversion(x, factor, offset, inverse);
+        if (inverse && x == 0 && !beyondDouble) {
+            // A reciprocal of 0 (0 min/km in km/h) is no number at all.
+            unit->resultvalue = EngineErrorInLanguage(ErrorMessageTable[kErrInfiniteResult + 64]);
+            unit->hasResult = true;
+            continue;
+        }
         if (beyondDouble || !std::isfinite(v)) {
             unit->resultvalue = overflowText;
             unit->hasResult = true;
@@ -504,11 +581,17 @@ void UnitConverterView::updateResultWithInputUnit(const ConverterUnitRef& input)
 void UnitConverterView::updateSettingChanges() {
     const int mode = outputMode();
     if (mode == RecordedOutputMode) return;
-    if (selectedUnit_ && selectedUnit_->hasResult && !inputIsError_) {
-        const std::string plain = stringByRemovingSeperator(selectedUnit_->resultvalue, RecordedOutputMode);
-        selectedUnit_->resultvalue = stringByAddingSeperator(plain, mode, kDecimal);
+    // The quantity is kept without the format's marks: its rows are
+    // written again in the new format.
+    if (isOnlineCategory() || isTypeFour()) {
+        if (selectedUnit_ && selectedUnit_->hasResult && !inputIsError_) {
+            const std::string plain = stringByRemovingSeperator(selectedUnit_->resultvalue, RecordedOutputMode);
+            selectedUnit_->resultvalue = stringByAddingSeperator(plain, mode, kDecimal);
+        }
+        updateResultWithInputUnit(selectedUnit_);
+        return;
     }
-    updateResultWithInputUnit(selectedUnit_);
+    showQuantity();
 }
 
 // ---------------------------------------------------------------- memory

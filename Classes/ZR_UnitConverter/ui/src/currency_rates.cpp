@@ -131,17 +131,13 @@ void UnitConverterView::updateCurrencyFile() {
     if (isDefaultCurrency()) {
         cancelQuoteRun();
         const std::int64_t selectedId = selectedUnit_ ? selectedUnit_->id : -1;
-        const std::string typed = selectedUnit_ ? selectedUnit_->resultvalue : std::string();
         loadUnits();
         rebuildConversionCore();
         for (const auto& unit : units_)
-            if (unit->id == selectedId) {
-                selectedUnit_ = unit;
-                unit->resultvalue = typed;
-                unit->hasResult = true;
-            }
+            if (unit->id == selectedId) selectedUnit_ = unit;
         updateMode();
-        updateResultWithInputUnit(selectedUnit_);
+        // The quantity the user gave, at the new rates.
+        showQuantity();
     }
     showAlert(LanguageManager::shared().getText("kUpdate", "UnitConverter"), LanguageManager::shared().getText("kUnit_Converter_Updatedsuccessfully", "UnitConverter"));
     if (delegate_) delegate_->unitConverterDelegateDidUpdateCurrency();

@@ -166,6 +166,7 @@ void UnitConverterView::setCategory(const foundation::Dictionary& category) {
     loadUnits();
     rebuildConversionCore();
     selectedUnit_.reset();
+    quantity_ = ConverterQuantity();
     mode_ = kModeFavorites;
     freshNumber();
     updateMode();
@@ -308,7 +309,7 @@ void UnitConverterView::onSelect() {
         if (fromSearch) onSelect();
         updateMode();
         // The units just picked show what the input row's value makes.
-        if (mode_ == kModeFavorites && !isTypeFour() && !isOnlineCategory()) updateResultWithInputUnit(selectedUnit_);
+        if (mode_ == kModeFavorites && !isTypeFour() && !isOnlineCategory()) showQuantity();
     } else {
         mode_ = kModeAdd;
         isAdd_ = true;
@@ -364,8 +365,12 @@ void UnitConverterView::selectRow(int row) {
     if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
     selectedUnit_ = tableDataArray_[static_cast<std::size_t>(row)];
     bChangeSelectedUnit_ = true;
+    // The row picked takes the next number typed; until then the quantity
+    // stays what it was. Its row's text is rounded: read back as the new
+    // input it moved every other row (1 km, then the mile's 0.6214 picked,
+    // made 3,280.9920 ft of 3,280.8399).
     if (isTypeFour()) updateSelectedCell();
-    else updateResultWithInputUnit(selectedUnit_);
+    else showQuantity();
     endTypedNumber();
     keepInput();
 }

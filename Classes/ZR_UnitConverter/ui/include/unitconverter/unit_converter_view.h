@@ -135,7 +135,13 @@ public:
     void showEditMenuForRow(int row);
 
     // ---- key input and conversion (converter_key_input.cpp) ----
+    // The row took a new value (typed, pasted, recalled): it is the
+    // quantity every other row shows converted.
     void updateResultWithInputUnit(const ConverterUnitRef& unit);
+    // Every row shows the quantity kept, converted from the row it was
+    // given in (a picked row takes the next number, and changes nothing
+    // before it).
+    void showQuantity();
     const ComplexQ* GetLastResult() const;
     ZorvexCore* calcCore() const { return calcCore_.get(); }
     const foundation::Dictionary& memory() const { return dictM_; }
@@ -193,6 +199,10 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override { (void)keyboard, inputCommand(keyCode); }
     // The converter's pad has no constants key; a chosen constant is ignored.
     void didSelectConstantValue(ZRKeyboard* keyboard, const std::string& value) override { (void)keyboard, (void)value; }
+    // The calculation the keys build beyond the one number the rows show
+    // (an operation waiting for its operand): a key that changes it was
+    // taken.
+    std::string heldButNotShown(const ZRKeyboard& keyboard) const override;
 
     // ---- favourites picker ----
     void unitConverterAddFavoritesDelegateDidClickDone() override;
@@ -237,6 +247,10 @@ private:
     // Where (−) signs the number to come rather than turning a value: a
     // number awaited after an operator, or the number typed still 0.
     bool signsNumberToCome() const;
+    // Where the minus is the sign of the first number rather than a
+    // subtraction: nothing given yet (the number typed still 0, nothing
+    // pending).
+    bool minusSignsFirstNumber() const;
     // `digits` of the number being typed with its minus, as the row shows them.
     std::string signedTypedNumber(const std::string& digits) const;
     void keepInput();
@@ -286,6 +300,17 @@ private:
     // an error text rather than a number.
     ComplexQ commandValue_{};
     bool inputIsError_ = false;
+    // The quantity the rows show: the unit it was given in (by id and
+    // symbol, which a reload of the units in another language keeps) and
+    // its value as given, without the number format's marks. Picking
+    // another row leaves it as it is.
+    struct ConverterQuantity {
+        std::int64_t unitId = -1;
+        std::string symbol;
+        std::string text = "0";
+        bool isError = false;
+    };
+    ConverterQuantity quantity_;
     // The digits and point of the number being typed ("" when none is: after
     // an operator, a result or a paste); its sign is the engine's, or
     // signBeforeDigits_ while the number is still 0 (the engine holds no
