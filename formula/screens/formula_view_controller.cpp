@@ -25,6 +25,7 @@
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
 #include "ui/accessibility_name.h"
+#include "ui/long_press_mark.h"
 #include "ui/bar_button_item.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -507,6 +508,8 @@ std::shared_ptr<ui::TableViewCell> FormulaViewController::cellForRowAtIndexPath(
     control->addTarget(this, [this](UIImageControl& sender) { onItemAction(sender); });
     // The icon is the way to the item's actions (edit, move, remove).
     ui::SetAccessibilityName(*control, LanguageManager::shared().getText("kFormulaItemActions", "Formula", "Actions"));
+    // An item's icon opens its sheet; a book's opens the book.
+    ui::MarkOpensOnLongPress(*control, keyOfRow(indexPath.row).has_value());
     return cell;
 }
 

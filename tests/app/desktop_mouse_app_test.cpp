@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/quick_help_view.h"
+#include "keyboard/led/history_screen.h"
 #include "app_test_support.h"
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_view.h"
@@ -84,4 +85,43 @@ TEST_F(DesktopMouseAppTest, TheMouseWheelScrollsQuickHelp) {
     EXPECT_TRUE(host->wheel(centreOf(web), -1));
     host->advance(0.5);
     EXPECT_DOUBLE_EQ(web.contentOffset().y, 80);
+}
+
+// A right click on a History row opens the row's sheet at once, as a long
+// press on it (a finger held 1.5 s and lifted) does: Scientific,
+// 2/3+1234 Return, HIS.
+TEST_F(DesktopMouseAppTest, ARightClickOnAHistoryRowOpensItsSheetAsALongPressDoes) {
+    writeAllModulesOn();
+    launch();
+    pager().displayModule(kModuleScientific);
+    settle();
+    host->typeText("2/3+1234");
+    host->pressKey(ui::Key::Return);
+    settle();
+    ASSERT_TRUE(tapLabelled("HIS"));
+    host->advance(0.8);
+    auto* screen = dynamic_cast<UIHistoryCalcViewController*>(pager().modalViewController());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->arrContent().size(), 1u);
+    host->window().renderFrame();
+    ui::View* row = findShownView(host->window(), [](ui::View& v) { return dynamic_cast<UIHistoryTableViewCell*>(&v); });
+    ASSERT_NE(row, nullptr);
+    const ui::Point middle = centreOf(*row);
+    for (bool byRightClick : {false, true}) {
+        SCOPED_TRACE(byRightClick ? "right click" : "long press");
+        ASSERT_EQ(viewLabelled("Use Expression"), nullptr);
+        if (byRightClick) {
+            host->rightClick(middle);
+        } else {
+            host->touchDown(middle);
+            host->advance(1.5);
+            host->touchUp(middle);
+        }
+        host->advance(0.5);
+        EXPECT_NE(viewLabelled("Use Expression"), nullptr) << "the row's sheet did not open";
+        EXPECT_NE(viewLabelled("Use Result"), nullptr);
+        // Its Cancel puts it away for the next try.
+        ASSERT_TRUE(tapLabelled("Cancel"));
+        host->advance(0.5);
+    }
 }

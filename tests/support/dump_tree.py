@@ -1,6 +1,7 @@
 """A screen dump (the `dump` step of a headless script) read as a tree of
 views: one view a line, indented two spaces a level, "Class (x y w h)", then
-" hidden" for a view that does not show, " lines" and the lines a view breaks
+" hidden" for a view that does not show, " long-press" for one a long press
+opens something on, " lines" and the lines a view breaks
 its text into, its accessibility label in quotes and " = " with its value.
 
     root = dump_tree.parse(open(path).read())
@@ -15,7 +16,7 @@ import re
 NUM = r"(-?[\d.e+-]+)"
 LINE = re.compile(r"^( *)(\S.*?) \(" + " ".join([NUM] * 4) + r"\)( hidden)?(?: scrolled " + NUM + " " + NUM + r")?(.*)$")
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
-REST = re.compile(r"^(?: lines " + QUOTED + r")?(?: " + QUOTED + r")?(?: = " + QUOTED + r")?$")
+REST = re.compile(r"^( long-press)?(?: lines " + QUOTED + r")?(?: " + QUOTED + r")?(?: = " + QUOTED + r")?$")
 WINDOW = (320, 480)
 # Views that show their content only within their bounds: lists and what
 # scrolls.
@@ -38,6 +39,7 @@ class View:
         self.value = value
         self.parent = parent
         self.children = []
+        self.long_press = False  # a long press (and a right click) opens something here
         px, py = (parent.x - parent.offset[0], parent.y - parent.offset[1]) if parent else (0.0, 0.0)
         x, y, w, h = frame
         self.x, self.y, self.w, self.h = px + x, py + y, w, h
@@ -106,10 +108,11 @@ def parse(dump):
             stack.pop()
         parent = stack[-1][1] if stack else None
         rest = REST.match(m.group(10))
-        label, value = (unquote(rest.group(2)), unquote(rest.group(3))) if rest else ("", "")
+        label, value = (unquote(rest.group(3)), unquote(rest.group(4))) if rest else ("", "")
         offset = (float(m.group(8)), float(m.group(9))) if m.group(8) else (0.0, 0.0)
         view = View(m.group(2), tuple(float(m.group(i)) for i in range(3, 7)), bool(m.group(7)), offset, label, value,
                     parent)
+        view.long_press = bool(rest and rest.group(1))
         if parent:
             parent.children.append(view)
         else:

@@ -14,6 +14,7 @@
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 #include "graphics/text_metrics.h"
+#include "ui/long_press_mark.h"
 #include "ui/animate_transition.h"
 #include "ui/window.h"
 
@@ -66,6 +67,7 @@ Clock::Clock(const ui::Rect& frame, const std::string& cityKey, int design)
     _backgroundView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, frame.width(), frame.height()));
     addSubview(_backgroundView);
     _displayTimeZone = MakeLabel(195, 40, kNameWidth, 30, "", kNameColour, std::nullopt, ui::Font::boldSystem(16));
+    ui::MarkOpensOnLongPress(*_displayTimeZone);  // the city list
     _displayTimeZone->setTextAlignment(ui::TextAlignment::Right);
     // An empty table names the clock by its own key.
     layoutName(table_->empty() ? CityNameOfKey(cityKey) : getCityName(_indexSelectTimeZone));
@@ -97,6 +99,7 @@ void Clock::initSkin() {
     isFirstLoadImg = 0;
     const Date shown = shownDate();
     _displayDate = MakeLabel(195, 70, kNameWidth, 30, "", kDateColour, std::nullopt, ui::Font::boldSystem(14));
+    ui::MarkOpensOnLongPress(*_displayDate);  // the date chooser
     _displayDate->setTextAlignment(ui::TextAlignment::Right);
     _displayDate->setAdjustsFontSizeToFitWidth(true);
     writeDateText(shown, zone());
@@ -108,6 +111,7 @@ void Clock::initSkin() {
     }
     setDialDesign(_indexClockBackground);
     _displayAM = MakeLabel(195, 100, kNameWidth, 30, "", kTimeColour, std::nullopt, ui::Font::boldSystem(18));
+    ui::MarkOpensOnLongPress(*_displayAM);  // the time chooser
     _displayAM->setTextAlignment(ui::TextAlignment::Right);
     _displayAM->setAdjustsFontSizeToFitWidth(true);
     addSubview(_displayAM);

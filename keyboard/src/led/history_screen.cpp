@@ -14,6 +14,7 @@
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
 #include "shell/settings_store.h"
+#include "ui/long_press_mark.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
 #include "ui/image_loading.h"
@@ -380,6 +381,9 @@ std::shared_ptr<ui::TableViewCell> UIHistoryCalcViewController::cellForRowAtInde
     cell->expressionLabel()->setText(r ? r->getString("DictHistoryItem_Expression") : std::string());
     cell->resultLabel()->setText(r ? fittedResult(*r, shownResultLength()) : std::string());
     cell->setCheck(path.row < static_cast<int>(m_pArrSelStatus.size()) && m_pArrSelStatus[static_cast<size_t>(path.row)]);
+    // A row's press opens its sheet in the history and the memory (in the
+    // modes that choose rows to send, it ticks the row).
+    ui::MarkOpensOnLongPress(*cell, m_iMode == kHistory || m_iMode == kMemory);
     return cell;
 }
 

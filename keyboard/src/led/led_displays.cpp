@@ -20,6 +20,7 @@
 #include "ui/event.h"
 #include "ui/image_view.h"
 #include "ui/image_loading.h"
+#include "ui/long_press_mark.h"
 
 namespace {
 
@@ -210,10 +211,11 @@ void PostTapAndHoldLED() {
                                                           {{"ModuleId", CurrentModuleId}});
 }
 
-void LEDHoldTimer::begin(ui::Point p, bool secondaryClick) {
+void LEDHoldTimer::begin(const ui::Touch& touch, ui::Point p) {
     cancel();
     start_ = p;
-    if (secondaryClick) {
+    if (touch.isSecondaryClick()) {
+        touch.takeAsHold();
         PostTapAndHoldLED();
         return;
     }
@@ -239,6 +241,7 @@ void LEDHoldTimer::cancel() {
 UILEDExpressionLineView::UILEDExpressionLineView(UILEDExpressionView* owner) : owner_(owner) {
     setOpaque(false);
     setBackgroundColor(std::nullopt);
+    ui::MarkOpensOnLongPress(*this);  // the copy and paste menu
 }
 
 void UILEDExpressionLineView::updateWithData(std::vector<std::string> items, int caretInLine, bool leftAligned,
@@ -268,7 +271,7 @@ void UILEDExpressionLineView::draw(gfx::Context& ctx, const ui::Rect&) {
 
 void UILEDExpressionLineView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
     ExpressionTouchedFlag = true;
-    hold_.begin(touchPoint(touches, this), touches.front()->isSecondaryClick());
+    hold_.begin(*touches.front(), touchPoint(touches, this));
 }
 
 void UILEDExpressionLineView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
@@ -657,7 +660,7 @@ std::vector<std::string> UILEDExpressionView::wrappedResult(const ui::Rect& fram
 void UILEDExpressionView::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
     resultHold_.cancel();
     const ui::Point p = touchPoint(touches, this);
-    if (resultFrame().contains(p)) resultHold_.begin(p);
+    if (resultFrame().contains(p)) resultHold_.begin(*touches.front(), p);
 }
 
 void UILEDExpressionView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
@@ -673,6 +676,7 @@ void UILEDExpressionView::touchesEnded(const ui::TouchList&, const ui::Event&) {
 UILEDStandardView::UILEDStandardView(const ui::Rect& frame) : ui::View(frame) {
     setOpaque(false);
     setBackgroundColor(std::nullopt);
+    ui::MarkOpensOnLongPress(*this);  // the copy and paste menu
     currFontStandard_ = LEDFont(UILEDView::IsTallScreen() ? 35 : 30);
 }
 
@@ -805,7 +809,7 @@ void UILEDStandardView::touchesBegan(const ui::TouchList& touches, const ui::Eve
     const ui::Point p = touchPoint(touches, this);
     hold_.cancel();
     if (ui::Rect(6, 0, kLineWidth, std::trunc(2 * bounds().height() / 3)).contains(p))
-        hold_.begin(p, touches.front()->isSecondaryClick());
+        hold_.begin(*touches.front(), p);
 }
 void UILEDStandardView::touchesMoved(const ui::TouchList& touches, const ui::Event&) {
     hold_.move(touchPoint(touches, this));
@@ -826,10 +830,13 @@ double rpnRowHeight(double viewHeight) { return std::floor((viewHeight - 1) / 3)
 
 }  // namespace
 
-LabelRPNMode::LabelRPNMode() { setUserInteractionEnabled(true); }
+LabelRPNMode::LabelRPNMode() {
+    setUserInteractionEnabled(true);
+    ui::MarkOpensOnLongPress(*this);  // the copy and paste menu
+}
 
 void LabelRPNMode::touchesBegan(const ui::TouchList& touches, const ui::Event&) {
-    hold_.begin(touchPoint(touches, this), touches.front()->isSecondaryClick());
+    hold_.begin(*touches.front(), touchPoint(touches, this));
 }
 void LabelRPNMode::touchesMoved(const ui::TouchList& touches, const ui::Event&) { hold_.move(touchPoint(touches, this)); }
 void LabelRPNMode::touchesEnded(const ui::TouchList& touches, const ui::Event& event) {

@@ -18,6 +18,7 @@
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
 #include "ui/accessibility_name.h"
+#include "ui/long_press_mark.h"
 #include "ui/alert_view.h"
 #include "ui/view_controller.h"
 #include "ui/window.h"
@@ -117,6 +118,8 @@ void describe(const ui::View& view, int depth, std::string& out) {
     // its subviews' frames are places in that content.
     if (const ui::Rect b = view.bounds(); b.x() != 0 || b.y() != 0)
         out += " scrolled " + formatNumber(b.x()) + " " + formatNumber(b.y());
+    // A long press (and so a right click) opens something here.
+    if (ui::OpensOnLongPress(view)) out += " long-press";
     // Where a text the view lays out itself breaks into lines.
     if (const std::vector<std::string> lines = view.shownLines(); lines.size() > 1) {
         std::string joined;

@@ -123,6 +123,7 @@ void LongPressGestureRecognizer::touchesBegan(const TouchList&, const Event&) {
     // A right click has been held long enough already.
     const auto& held = trackedTouches();
     if (std::any_of(held.begin(), held.end(), [](const auto& t) { return t->isSecondaryClick(); })) {
+        for (const auto& t : held) t->takeAsHold();
         setState(State::Began);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/view.h"
 
 #include "ui/accessibility_name.h"
+#include "ui/long_press_mark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ View::View(const Rect& frame) {
 View::~View() {
     if (DrawnTextLog* log = DrawnTextLog::current()) log->forget(*this);
     ForgetAccessibilityName(*this);
+    ForgetLongPressMark(*this);
     if (window_) Window::responderDestroyed(this);
     for (auto& sub : subviews_) {
         sub->superview_ = nullptr;

@@ -139,7 +139,12 @@ void Window::sendTouch(int identifier, TouchPhase phase, Point location, double 
 
 void Window::sendSecondaryClick(Point location, double timestamp) {
     sendTouches({TouchInput{kSecondaryClickFinger, TouchPhase::Began, location, true}}, timestamp);
-    sendTouches({TouchInput{kSecondaryClickFinger, TouchPhase::Cancelled, location}}, timestamp);
+    const auto click = std::find_if(touches_.begin(), touches_.end(),
+                                    [](auto& t) { return t->identifier_ == kSecondaryClickFinger; });
+    if (click == touches_.end()) return;
+    const bool taken = (*click)->takenAsHold_;
+    sendTouches({TouchInput{kSecondaryClickFinger, taken ? TouchPhase::Cancelled : TouchPhase::Ended, location}},
+                timestamp);
 }
 
 void Window::sendTouches(const std::vector<TouchInput>& inputs, double timestamp) {

@@ -28,8 +28,9 @@ ui::Font LEDFont(double size);
 class LEDHoldTimer {
 public:
     ~LEDHoldTimer() { cancel(); }
-    // A right click (secondaryClick) has been held long enough already.
-    void begin(ui::Point p, bool secondaryClick = false);
+    // A finger down at `p` (in the view's points); a right click has been
+    // held long enough already, and is taken as the hold.
+    void begin(const ui::Touch& touch, ui::Point p);
     void move(ui::Point p);
     void cancel();
     bool running() const { return timer_.has_value(); }

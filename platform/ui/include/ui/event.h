@@ -33,9 +33,15 @@ public:
     // The host's finger number (mouse: 0; the simulated pinch's second finger: 1).
     int identifier() const { return identifier_; }
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
-    // A right click on the desktop: what a long press opens, opens at once.
-    // It never ends as a tap (the window cancels it straight away).
+    // A right click on the desktop: a press held long enough, at once.
     bool isSecondaryClick() const { return secondaryClick_; }
+    // Said by what a long press opens (a long-press gesture, a view that
+    // times a hold itself) when it opens on this touch. A right click so
+    // taken is cancelled once it has begun; one that nothing took ends as
+    // a finger lifted after a long press ends, so that a row's press or a
+    // control's opens what that press opens.
+    void takeAsHold() const { takenAsHold_ = true; }
+    bool isTakenAsHold() const { return takenAsHold_; }
 
 private:
     friend class Window;
@@ -48,6 +54,7 @@ private:
     double timestamp_ = 0;
     int identifier_ = 0;
     bool secondaryClick_ = false;
+    mutable bool takenAsHold_ = false;
     bool deliveredToView_ = true;  // false once a recognizer took the touch
     bool held_ = false;            // its view has not heard of it yet (delaysTouchesBegan)
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

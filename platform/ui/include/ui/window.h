@@ -72,9 +72,11 @@ public:
     void sendTouch(int identifier, TouchPhase phase, Point location, double timestamp);
     // Several fingers changing at once (a pinch moves two).
     void sendTouches(const std::vector<TouchInput>& inputs, double timestamp);
-    // A right click at `location`: a touch that long-press gestures (and
-    // views that time a hold themselves) take as held long enough at once,
-    // then cancelled, so that nothing takes it for a tap.
+    // A right click at `location`: a press held long enough, at once.
+    // What a long press opens (long-press gestures, views that time a hold
+    // themselves) takes it at once, and it is then cancelled, so that
+    // nothing takes it for a tap too; where nothing took it, it ends as a
+    // long press ends (Touch::takeAsHold).
     void sendSecondaryClick(Point location, double timestamp);
     // The finger number the right click uses.
     static constexpr int kSecondaryClickFinger = 2;
