@@ -324,8 +324,9 @@ void AddSubTrackViewCtrl::touchAt(ui::Point p) {
         const bool time = m_pLblTime->frame().contains(p);
         selectDateOrTime(time ? 1 : 0, time ? *m_pLblTime : *m_pLblDate);
         if (module) {
-            if (time) module->showPickerTimer(m_pLblTime->frame(), m_pDateTimerEngine.getDate(1));
-            else module->showPickerDate(m_pLblDate->frame(), m_pDateTimerEngine.getDate(0));
+            ui::Label& box = time ? *m_pLblTime : *m_pLblDate;
+            if (time) module->showPickerTimer(box.frame(), m_pDateTimerEngine.getDate(1), box.text().empty());
+            else module->showPickerDate(box.frame(), m_pDateTimerEngine.getDate(0), box.text().empty());
         }
         showHiddenKeyboard(true);
         return;

@@ -348,7 +348,7 @@ std::optional<foundation::TimeZone> ZRDateCalculatorController::worldClockZone()
     return foundation::TimeZone::fixedOffset(static_cast<int>(item.toInt()));
 }
 
-void ZRDateCalculatorController::showPickerDate(const ui::Rect& field, foundation::Date date) {
+void ZRDateCalculatorController::showPickerDate(const ui::Rect& field, foundation::Date date, bool boxEmpty) {
     auto picker = makePicker();
     const auto zone = PickerServesWorldClock ? worldClockZone() : std::optional<foundation::TimeZone>();
     if (zone) picker->setDateWithTimeZone(date, *zone);
@@ -371,9 +371,10 @@ void ZRDateCalculatorController::showPickerDate(const ui::Rect& field, foundatio
     }
     picker->setMode(0, ui::Rect(0, PickerServesWorldClock ? y - 18 : y + 50, 320, UIPickerDateTime::kPanelHeight));
     if (picker->superview()) picker->superview()->bringSubviewToFront(picker.get());
+    if (boxEmpty) picker->reportShown();
 }
 
-void ZRDateCalculatorController::showPickerTimer(const ui::Rect& field, foundation::Date date) {
+void ZRDateCalculatorController::showPickerTimer(const ui::Rect& field, foundation::Date date, bool boxEmpty) {
     auto picker = makePicker();
     double y;
     const auto zone = PickerServesWorldClock ? worldClockZone() : std::optional<foundation::TimeZone>();
@@ -387,6 +388,7 @@ void ZRDateCalculatorController::showPickerTimer(const ui::Rect& field, foundati
     }
     picker->setMode(1, ui::Rect(0, y, 320, UIPickerDateTime::kPanelHeight));
     if (picker->superview()) picker->superview()->bringSubviewToFront(picker.get());
+    if (boxEmpty) picker->reportShown();
 }
 
 void ZRDateCalculatorController::setTimeZoneName(const foundation::Value& zone, bool byName) {

@@ -202,8 +202,9 @@ void UIDateTimeDifferenceViewController::touchAt(ui::Point p) {
         if (!f.label || !f.label->frame().contains(p)) continue;
         startEditing(f.mode, *f.label);
         if (module) {
-            if (f.time) module->showPickerTimer(f.label->frame(), f.engine->getDate(1));
-            else module->showPickerDate(f.label->frame(), f.engine->getDate(0));
+            const bool empty = f.label->text().empty();
+            if (f.time) module->showPickerTimer(f.label->frame(), f.engine->getDate(1), empty);
+            else module->showPickerDate(f.label->frame(), f.engine->getDate(0), empty);
         }
         return;
     }

@@ -231,6 +231,11 @@ void UIPickerDateTime::onPickerDateChange() {
     report(m_pDatePicker->date(), 0);
 }
 
+void UIPickerDateTime::reportShown() {
+    if (m_pViewBgrDate->isHidden()) didSelectRow(*m_pTimePicker, 0, 0);
+    else onPickerDateChange();
+}
+
 void UIPickerDateTime::onDateToday() {
     if (delegate_) {
         m_pDatePicker->setDate(CurrentDate(), true);

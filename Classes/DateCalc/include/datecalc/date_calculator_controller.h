@@ -60,8 +60,10 @@ public:
     bool keyDown(const ui::KeyPress& key) override;
 
     // ---- messages from the pages and the picker ----
-    void showPickerDate(const ui::Rect& field, foundation::Date date);
-    void showPickerTimer(const ui::Rect& field, foundation::Date date);
+    // The chooser under `field`, its wheels on `date`; over an empty box
+    // (`boxEmpty`) the box takes what the wheels show (reportShown).
+    void showPickerDate(const ui::Rect& field, foundation::Date date, bool boxEmpty = false);
+    void showPickerTimer(const ui::Rect& field, foundation::Date date, bool boxEmpty = false);
     void setTimeZoneName(const foundation::Value& zone, bool byName);
     void hideDateTimerView();
     void disableFocusView();

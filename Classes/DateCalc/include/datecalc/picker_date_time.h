@@ -52,6 +52,10 @@ public:
     void onDateToday();
     void onTimerToday();
     void onPickerDateChange();
+    // Hands over what the shown panel's wheels show, as a turn of them
+    // would: a box the chooser opens over empty shows at once the date (or
+    // time) the wheels open on, and closing the chooser leaves it there.
+    void reportShown();
 
     ui::DatePicker& datePicker() { return *m_pDatePicker; }
     ui::PickerView& timePicker() { return *m_pTimePicker; }
