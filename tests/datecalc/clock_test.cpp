@@ -233,15 +233,18 @@ bool SamePicture(const ui::Image& a, const ui::Image& b) {
     return true;
 }
 
-TEST_F(SkinTest, ATileWithRandomDialsOnWritesYesAndItsNumber) {
+// Mended: with random dials on, a tapped tile changed nothing the user
+// could see. The tile's dial is chosen: random dials go off (the tick box
+// shows it), every clock shows the dial, and the file keeps both.
+TEST_F(SkinTest, ATileWithRandomDialsOnTurnsThemOffAndShowsItsDial) {
     SkinClock& panel = openPanel();
-    const int designs[2] = {clock(0).dialDesign(), clock(1).dialDesign()};
     host->tap(panel._skin[5].get());
     EXPECT_EQ(ClockSkinIndex, 6);
-    EXPECT_EQ(storedSkin(), (std::vector<std::string>{"YES", "6"}));
-    // Random dials stay random: the clocks keep theirs.
-    EXPECT_EQ(clock(0).dialDesign(), designs[0]);
-    EXPECT_EQ(clock(1).dialDesign(), designs[1]);
+    EXPECT_FALSE(RandomClockSkin);
+    EXPECT_EQ(storedSkin(), (std::vector<std::string>{"NO", "6"}));
+    EXPECT_TRUE(SamePicture(panel._saveSettingRandom->backgroundImageForState(ui::kControlStateNormal),
+                            DateCalcImage("images/tick-box.png")));
+    for (const auto& c : page().clocks()) EXPECT_EQ(c->dialDesign(), 6);
 }
 
 TEST_F(SkinTest, RandomOffWithSkinFiveWritesNoAndRedrawsTheClocks) {

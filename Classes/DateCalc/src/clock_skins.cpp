@@ -57,6 +57,12 @@ void SkinClock::touchAt(ui::Point p) {
     for (int i = 0; i < 6; ++i) {
         if (!_skin[i]->frame().contains(p)) continue;
         ClockSkinIndex = i + 1;
+        // A dial chosen is the dial wanted: random dials go off, so the
+        // clocks show it at once (with them on the tap showed nothing).
+        if (RandomClockSkin) {
+            RandomClockSkin = false;
+            showTick();
+        }
         writeFileRandom();
         if (delegate_) delegate_->changeSkin();
         return;
