@@ -283,6 +283,30 @@ TEST_F(FinanceFormsAppTest, AFullBoxSaysItIsFull) {
     key(ui::Key::Escape);
 }
 
+// Mended: the mortgage's term stops at 200 years, and a digit past it was
+// said to change nothing ("“1” changes nothing here" after 200). The line
+// names the limit, in both languages; the box keeps 200.
+TEST_F(FinanceFormsAppTest, ATermPastTheMortgagesLimitNamesTheLimit) {
+    struct Case {
+        const char* language;
+        const char* said;
+    } cases[] = {{"English", "This box takes at most 200"}, {"German", "Dieses Feld nimmt höchstens 200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        startOverInAnEmptyHome();
+        chooseLanguageBeforeLaunch(c.language);
+        startIn(1);
+        FinanceFormView* opened = openForm(kOpenMortgageKey);
+        ASSERT_NE(opened, nullptr);
+        UITextBox* years = finance().mortView()->box(MortCalcView::kYears);
+        fill(*opened, years, "2001");
+        EXPECT_EQ(years->getText(), "200");
+        ASSERT_NE(note(), nullptr);
+        EXPECT_EQ(note()->text(), c.said);
+        key(ui::Key::Escape);
+    }
+}
+
 // Fault: the line over a finance form's pad that refuses a typed key lay
 // over the top bar (the title and the back control), and on the tip's tax
 // dialog across the panel, over the rate being typed. On each form, in

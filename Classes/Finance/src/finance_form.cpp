@@ -248,8 +248,9 @@ bool FinanceFormView::takesTypedCode(ZRKeyboard* keyboard, int code) {
 }
 
 std::string FinanceFormView::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
-    if (code < KeyCode::KeyDigit0 || code > KeyCode::KeyDigit9 || !lastDigitDidNotFit_) return {};
-    return FullBoxWords();
+    if (code < KeyCode::KeyDigit0 || code > KeyCode::KeyDigit9) return {};
+    if (lastDigitOverLimit_) return BoxLimitWords(std::to_string(maxWholeForBox(curFocusBox_)));
+    return lastDigitDidNotFit_ ? FullBoxWords() : std::string();
 }
 
 std::string FinanceFormView::faceWordForKey(ZRKeyboard* keyboard, int keyCode) {
@@ -273,6 +274,7 @@ void FinanceFormView::typeKey(const std::string& key) {
     const std::string after = finance::EditBoxText(from, key, maxWholeForBox(curFocusBox_));
     const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
     lastDigitDidNotFit_ = digit && after == from && finance::HoldsAllDigits(from);
+    lastDigitOverLimit_ = digit && after == from && !lastDigitDidNotFit_ && maxWholeForBox(curFocusBox_) > 0;
     if (after != before) {
         setInternalText(*curFocusBox_, after);
         keepChange();

@@ -8,3 +8,6 @@
 std::string TypedKeyGoOnWords();
 // Why a digit changed nothing where a box holds all the digits it takes.
 std::string FullBoxWords();
+// Why a digit changed nothing where it would put a box over the largest
+// value it takes (`largest`, as the box shows it): the limit, named.
+std::string BoxLimitWords(const std::string& largest);

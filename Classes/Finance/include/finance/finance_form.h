@@ -139,6 +139,9 @@ protected:
     // Why the last digit typed changed nothing (the box holds no more
     // digits), for the line over the pad.
     bool lastDigitDidNotFit_ = false;
+    // The last digit would have put the box's whole part over its largest
+    // (maxWholeForBox): the note names that largest.
+    bool lastDigitOverLimit_ = false;
     int _currOutputMode = 1;
 
 private:
