@@ -22,6 +22,10 @@
 #include "biorhythm/biorhythm_controller.h"
 #include "countdown_driver.h"
 #include "datecalc/add_subtract_page.h"
+#include "datecalc/picker_date_time.h"
+#include "datecalc/world_clock_page.h"
+#include "foundation/image.h"
+#include "ui/image_loading.h"
 #include "datecalc/clock_view.h"
 #include "datecalc/counter_page.h"
 #include "datecalc/date_calculator_controller.h"
@@ -237,6 +241,85 @@ TEST_F(DateToolsAppTest, AFormWithoutADateSaysSoAndTakesTheDateTheWheelShows) {
     EXPECT_EQ(addSub.resultLabel()->text(), "Pick a date first: tap the Date box");
 }
 
+// Mended: the Add/Subtract page's Date box stayed empty when its chooser
+// was closed without a turn of the wheels, and with an amount typed the
+// page asked the user to tap the box just tapped. The box takes the date
+// the wheels open on (today, Wednesday 1 January 2020 on the virtual
+// clock); 5 years on (the amount the pad types first) is Wednesday
+// 1 January 2025 (worked by hand). Closed by Return and by a tap beside
+// the chooser's panel.
+TEST_F(DateToolsAppTest, TheDateChooserClosedLeavesTheDateItsWheelsShowInTheBox) {
+    for (const bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return" : "a tap beside the panel");
+        launch();
+        showDatePage();
+        ASSERT_TRUE(tapLabelled("Add/Sub"));
+        run(0.6);
+        AddSubTrackViewCtrl& addSub = *pager().dateCalculatorController()->addSubtractPage();
+        ui::Label& box = *addSub.m_pLblDate;
+        ASSERT_EQ(box.text(), "");
+        host->tap(box.convertPoint(box.bounds().center(), nullptr));
+        run(0.6);
+        UIPickerDateTime* chooser = pager().dateCalculatorController()->pickerView();
+        ASSERT_TRUE(chooser && !chooser->isHidden());
+        if (byReturn) host->pressKey(ui::Key::Return);
+        else host->tap({160, 470});
+        run(0.6);
+        EXPECT_TRUE(chooser->isHidden());
+        EXPECT_NE(box.text().find("Wednesday"), std::string::npos) << box.text();
+        EXPECT_NE(box.text().find("01/01/2020"), std::string::npos) << box.text();
+        host->typeText("5");
+        run(0.3);
+        EXPECT_EQ(addSub.resultLabel()->text(), "Wednesday, 01/01/2025, 12:00:00 AM");
+        quitApp();
+    }
+}
+
+// Mended: with "Random Clock Skin" ticked (as a first start has it) a
+// tapped tile changed nothing the user could see. The tile's dial shows on
+// every clock at once, the box is no longer ticked, and the next start
+// shows the same dial. A dial's picture is the bundle's file of its number.
+TEST_F(DateToolsAppTest, ATappedClockSkinShowsOnEveryClock) {
+    const auto dialOf = [](int design) {
+        return ui::imageFrom(foundation::Image::resourceImageNamed("images/DateCalc/world Clock/Clock " +
+                                                                   std::to_string(design) + "/bgr" +
+                                                                   std::to_string(design) + ".png"));
+    };
+    const auto samePicture = [](const ui::Image& a, const ui::Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+        for (int y = 0; y < a.pixelHeight(); y += 3)
+            for (int x = 0; x < a.pixelWidth(); x += 3)
+                if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        return true;
+    };
+    launch();
+    showDatePage();
+    ASSERT_TRUE(tapLabelled("Clocks"));
+    run(0.6);
+    UIWorldClockViewController& page = *pager().dateCalculatorController()->worldClockPage();
+    ASSERT_GE(page.clocks().size(), 2u);
+    ASSERT_TRUE(tapLabelled("Clock skins"));
+    run(0.6);
+    SkinClock& panel = *page.skinPanel()->panel();
+    const ui::Image ticked = panel._saveSettingRandom->backgroundImageForState(ui::kControlStateNormal);
+    for (int tile : {2, 4}) {
+        host->tap(panel._skin[static_cast<std::size_t>(tile)].get());
+        run(0.5);
+        for (const auto& clock : page.clocks()) {
+            EXPECT_EQ(clock->dialDesign(), tile + 1);
+            EXPECT_TRUE(samePicture(clock->_backgroundView->image(), dialOf(tile + 1))) << "tile " << tile;
+        }
+        EXPECT_FALSE(samePicture(panel._saveSettingRandom->backgroundImageForState(ui::kControlStateNormal), ticked))
+            << "the box still shows random dials ticked";
+    }
+    relaunch();
+    showDatePage();
+    ASSERT_TRUE(tapLabelled("Clocks"));
+    run(0.6);
+    for (const auto& clock : pager().dateCalculatorController()->worldClockPage()->clocks())
+        EXPECT_TRUE(samePicture(clock->_backgroundView->image(), dialOf(5)));
+}
+
 // Mended: an unnamed timer's alert read "  done!"; the stopwatch showed a
 // lap of 00:00.00 while it ran before the first lap. The unnamed timer is
 // the "Timer"; the lap line runs with the first lap, which began with the
@@ -277,7 +360,8 @@ TEST_F(DateToolsAppTest, AnUnnamedTimerIsTheTimerAndTheFirstLapRuns) {
 
 // Mended: the timers page without a timer and the stopwatch before its
 // first lap showed a bare dark list: each says how its rows come, in the
-// language in force, and the words go once a row is there.
+// language in force, and the words go once a row is there. Mended again:
+// the timers' words named an "Add" button where the button shows "+".
 TEST_F(DateToolsAppTest, TheEmptyTimersAndLapsListsSayHowTheirRowsCome) {
     struct Case {
         const char* language;
@@ -288,9 +372,9 @@ TEST_F(DateToolsAppTest, TheEmptyTimersAndLapsListsSayHowTheirRowsCome) {
         const char* lap;
     };
     const Case cases[] = {
-        {"English", "More", "No timers yet: tap Add to set one.",
+        {"English", "More", "No timers yet: tap + to set one.",
          "No laps yet: tap Start, then Lap, and each lap is listed here.", "Start", "Lap"},
-        {"German", "Mehr", "Noch keine Timer: Tippen Sie auf Hinzufügen, um einen einzurichten.",
+        {"German", "Mehr", "Noch keine Timer: Tippen Sie auf +, um einen einzurichten.",
          "Noch keine Runden: Tippen Sie auf Start und dann auf Runde, und jede Runde wird hier aufgeführt.", "Start",
          "Runde"},
     };

@@ -257,7 +257,7 @@ void UITimerViewController::refreshList() {
     if (m_pTableView && !m_bFillingRow) m_pTableView->reloadData();
     if (m_pLblNoTimers)
         ShowEmptyListHint(*m_pLblNoTimers,
-                          LanguageManager::shared().getText("kNoTimersHint", "DateCal", "No timers yet: tap Add to set one."),
+                          LanguageManager::shared().getText("kNoTimersHint", "DateCal", "No timers yet: tap + to set one."),
                           m_pArrCountTimer.size() == 0);
 }
 
