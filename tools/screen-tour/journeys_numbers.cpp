@@ -1,7 +1,8 @@
 // Screens the number formats' run visits beside the tour's own: the
 // calculators with a result that has more digits than the display shows
-// and a group mark, their copy and paste menu open, and an element whose
-// atomic weight has decimals. They are no screens of their own, so the
+// and a group mark, their copy and paste menu open, a value with decimals
+// where each of the calculators' other copies (Ctrl+C) reads it, and an
+// element whose atomic weight has decimals. They are no screens of their own, so the
 // tour's table (and every run sampled from it) stays as it is.
 #include "journey_steps.h"
 #include "journeys.h"
@@ -49,6 +50,20 @@ std::vector<Journey> NumberJourneys() {
         worked("Scientific 1234/7=/copy and paste", kModuleScientific, "1234/7", true),
         worked("Statistics 2/3=/copy and paste", kModuleStatistics, "2/3", true),
         worked("Finance 2/3=/copy and paste", kModuleFinance, "2/3", true),
+        // The calculators' copy of a value as typed (engine text, a point
+        // for the decimal mark), each way a user reaches it: a finance
+        // box's value, the solver's roots, and the line that stays after
+        // an error shows in the result's place.
+        {"Finance/TVM 2.5 typed in a box", kPlain,
+         [](TourApp& app) { return page(app, kModuleFinance) && tapLabel(app, "TVM") && typeKeys(app, "2.5"); }},
+        {"Equation solver 2 -5 2 solved", kPage,
+         [](TourApp& app) {
+             return page(app, kModuleEquationSolver) && typeKeys(app, "2 -5 2") && pressKey(app, ui::Key::Return);
+         }},
+        {"Scientific 1.5/0=, an error", kPage,
+         [](TourApp& app) {
+             return page(app, kModuleScientific) && typeKeys(app, "1.5/0") && pressKey(app, ui::Key::Return);
+         }},
         {"Periodic table/detail of aluminium", kTurns,
          [](TourApp& app) {
              return page(app, kModulePeriodicTable) && tapLabel(app, "Aluminium") &&

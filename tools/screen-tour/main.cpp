@@ -44,6 +44,7 @@
 #include "break_points.h"
 #include "contact_sheet.h"
 #include "drawn_checks.h"
+#include "hint_checks.h"
 #include "note_checks.h"
 #include "english_words.h"
 #include "foundation/file_system.h"
@@ -208,6 +209,7 @@ std::vector<Record> visit(const Variant& v, size_t row, const Journey& j, const 
     for (Finding& f : tour::CheckDrawing(app.host().window())) found.push_back(std::move(f));
     for (Finding& f : tour::NotesOverControls(app.host().window())) found.push_back(std::move(f));
     for (Finding& f : tour::EmptyListsWithoutHint(app.host().window())) found.push_back(std::move(f));
+    for (Finding& f : tour::HintsNamingUnshownControls(app.host().window())) found.push_back(std::move(f));
     for (Finding& f : tour::ViewsOverWayBack(app.host().window())) found.push_back(std::move(f));
     // Word by word, whatever pack or code a German screen's text came from.
     if (v.language == "German")
@@ -452,6 +454,9 @@ std::vector<Record> numberVisit(int mode, const Journey& j) {
         app.settle();
         app.host().snapshot();
         for (const std::string& value : tour::ShownValues(app.host().window(), format)) shown.insert(value);
+        if (std::getenv("ZORVEX_TOUR_TRACE"))
+            std::fprintf(stderr, "%s %s: %s copied \"%s\"\n", v.name().c_str(), j.screen.c_str(), how.c_str(),
+                         board.changeCount() != before ? board.string().value_or("").c_str() : "(nothing)");
         if (board.changeCount() != before)
             add(tour::CopiedNumbersOutOfFormat(board.string().value_or(""), shown, format, how));
     };
@@ -525,8 +530,10 @@ std::vector<Record> emptiedLists(const Variant& v, const Journey& j, const std::
     if (lists.empty()) return records;
     std::set<std::string> said;
     const auto check = [&](const std::string& when) {
-        for (const Finding& f : tour::EmptyListsWithoutHint(app.host().window()))
-            if (said.insert(f.view).second)
+        std::vector<Finding> found = tour::EmptyListsWithoutHint(app.host().window());
+        for (Finding& f : tour::HintsNamingUnshownControls(app.host().window())) found.push_back(std::move(f));
+        for (const Finding& f : found)
+            if (said.insert(f.view + f.detail).second)
                 records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail + when});
     };
     bool editing = false;

@@ -529,6 +529,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::NotePassesTap: return "note-passes-tap";
     case FindingKind::DrawnUnlike: return "drawn-unlike";
     case FindingKind::EmptyList: return "empty-list";
+    case FindingKind::HintUnshown: return "hint-unshown";
     case FindingKind::BackCovered: return "back-covered";
     case FindingKind::NumberFormat: return "number-format";
     case FindingKind::CopyFormat: return "copy-format";

@@ -66,6 +66,7 @@ enum class FindingKind {
     DrawnUnlike,     // a label or button title whose pixels do not show the text it holds
     // Found by list_hint_checks.h and back_control_checks.h.
     EmptyList,       // a list with no rows and no text over it that says why
+    HintUnshown,     // a hint that names a control no control in sight shows (hint_checks.h)
     BackCovered,     // a view over a bar's way back or title while the bar is in front
     // Found by number_checks.h: numbers shown and copied in the number format.
     NumberFormat,    // a shown number (or a decimal key's face) the format does not write so
