@@ -8,7 +8,6 @@
 #include "foundation/notification_center.h"
 #include "graphics/context.h"
 #include "shell/language_manager.h"
-#include "ui/long_press_mark.h"
 #include "ui/accessibility_name.h"
 #include "ui/navigation_controller.h"
 #include "ui/table_view_cell.h"
@@ -220,8 +219,6 @@ std::shared_ptr<ui::TableViewCell> UIListEventView::cellForRowAtIndexPath(ui::Ta
         view->setTag(kEventViewTag);
         cell->contentView()->addSubview(view);
         item = view.get();
-        // A row's press counts its event down (edits it while the list is edited).
-        ui::MarkOpensOnLongPress(*cell);
     } else {
         item = dynamic_cast<UIItemEventView*>(cell->contentView()->viewWithTag(kEventViewTag));
     }
