@@ -99,7 +99,10 @@ def replay(window, steps):
         elif word == "drag":
             window.drag(*(float(a) for a in args[:5]))
         elif word == "wait":
+            # The script's wait, and then as long as the screen still moves:
+            # a busy machine draws the same steps later, never otherwise.
             time.sleep(float(args[0]))
+            window.settled()
         elif word == "key":
             window.key(rest)
         elif word == "type":
@@ -138,6 +141,7 @@ def take(program, steps, press, view, folder, name):
             time.sleep(1.5)
             replay(window, steps)
             time.sleep(SETTLE_SECONDS)
+            window.settled()
             before = window.picture()
             time.sleep(1.0)
             before_again = window.picture()
@@ -147,6 +151,7 @@ def take(program, steps, press, view, folder, name):
             else:
                 window.hold(x, y, HOLD_SECONDS)
             time.sleep(SETTLE_SECONDS)
+            window.settled()
             return before, before_again, window.picture()
         finally:
             window.quit()

@@ -160,17 +160,19 @@ class Window:
                               check=True)
         return read_xwd(done.stdout)
 
-    def settled(self, apart=0.5):
+    def settled(self, apart=0.4, share=0.002):
         """Waits until two pictures of the window a moment apart are alike
-        (the first frame drawn, an animation ended)."""
+        but for `share` of their pixels (a clock's hands, a caret): the
+        first frame drawn, an animation ended, however slow the machine."""
         last = [self.picture()]
 
         def same():
             time.sleep(apart)
             now = self.picture()
-            alike = now == last[0]
+            (w, h, a), (_, _, b) = last[0], now
+            unlike = sum(1 for y in range(h) for x in range(w) if a[y][x] != b[y][x])
             last[0] = now
-            return alike
+            return unlike <= share * w * h
         wait_for(same, "the window to settle")
 
     def clipboard(self):
