@@ -96,6 +96,9 @@ SWITCHES = {
 RUNNING = (("CounterEngineView", "ui::View (0 0 320 "), ("UIItemEventView", "ui::Label (2 66 "), ("Clock ",),
            ("UIPickerDateTime ",))
 TIME_OF_DAY = re.compile(r'^ui::Label \(0 16 320 50\) "\d\d:\d\d:\d\d"$')
+# The Difference page's time boxes, which take the time of day their chooser
+# opens on when they were empty: a time read from the running clock.
+TIME_BOX = re.compile(r'^ui::Label \(72 (48|138) 238 \d+\) "\d\d:\d\d:\d\d( [AP]M)?"$')
 FIGURES = re.compile(r"\d+")
 # A count's unit word takes the plural by the count ("1 sec", "2 secs";
 # "1 Tag", "2 Tage"): its endings are masked with the figure.
@@ -119,7 +122,7 @@ def masked(dump):
             stack.pop()
         stack.append((depth, body))
         chain = [text for _, text in stack]
-        running = TIME_OF_DAY.match(body) or any(
+        running = TIME_OF_DAY.match(body) or TIME_BOX.match(body) or any(
             any(all(chain[i + k].startswith(part) for k, part in enumerate(parts))
                 for i in range(len(chain) - len(parts) + 1)) for parts in RUNNING)
         out.append(UNIT_WORD.sub(stem, FIGURES.sub("#", line)) if running else line)
