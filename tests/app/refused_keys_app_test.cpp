@@ -212,7 +212,10 @@ protected:
     // results (where standard mode shows why a key was refused, and string
     // mode its result, which the page does not keep for a restart).
     static std::string withoutShownValue(const std::string& dump) {
-        static const std::regex shown(R"(((UILEDStandardView|UILEDExpressionView) \([^)]*\)( "[^"]*")?) = "[^"]*")");
+        // The value is the dump's last field; a control that answers a long
+        // press says so before it.
+        static const std::regex shown(
+            R"(((UILEDStandardView|UILEDExpressionView) \([^)]*\)( "[^"]*")?( long-press)?) = "[^"]*")");
         return std::regex_replace(dump, shown, "$1");
     }
     UILEDView& led(int module) {
