@@ -5,30 +5,43 @@ The cases come from the program's own dumps: every journey of the screen
 tour (`zorvex-screen-tour --scripts`) is written with the dump of the
 screen it reaches, and every view there marked " long-press" (a row whose
 press opens its sheet, a display with a copy and paste menu, a list row or
-tile with a copy sheet, a clock's date, time and city) that is in sight in
-the front layer is a case. Each case is taken in two starts of the program
-in a real X11 window (Xvfb, openbox, the mouse through xdotool): the
-journey's steps, then on the view's middle a right click in one start and
-a press held 1.5 s (and lifted) in the other. The oracle is what the user
-sees: the window's pixels read back with xwd. The right click must change
-the screen (it opened something) and leave it as the long press leaves it;
-the parts that change by themselves (running clocks, a caret) are read
-from two pictures of the screen before the press and left out.
+tile with a copy sheet, a clock's date, time and city, a formula item's
+icon) that is in sight in the front layer is a case. Each case is taken in
+two starts of the program in a real X11 window (Xvfb, openbox, the mouse
+and keys through xdotool, x11_session.py): the journey's steps, then on the
+view's middle a right click in one start and a press held 1.5 s (and
+lifted) in the other. The clipboard holds a text, as a user who copied
+something has it, so that an empty field's menu offers Paste, and the
+world clock shows a chosen dial, not one drawn at random at each start. The oracle is
+what the user sees: the window's pixels read back with xwd. Both starts
+must reach the same screen, the right click must change it (it opened
+something) and leave it as the long press leaves it; the parts that change
+by themselves (running clocks, a caret) are read from two pictures of the
+screen before the press and left out.
 
-usage: right_click_check.py ZORVEX SCREEN-TOUR [--journey NAME]... [--all] [--jobs N]
+Nothing waits for a time (see x11_session.py): each step waits until the
+window says it has taken it and come to rest, a `press NAME` taps the view
+the window's own view tree names so, and a drag rests before it lifts, so
+that a busy machine reaches the same screen as an idle one. A press or
+release the window never took is a finding of its own.
 
-Without --all the journeys named run, each with one case a class of marked
-view (the first in sight); --all takes every journey and every marked view
-(about a minute a case). A named journey whose screen shows no marked view
-in sight, a marked class with no case taken, and a case that cannot be
+usage: right_click_check.py ZORVEX SCREEN-TOUR [--journey NAME]... [--kinds] [--all] [--jobs N]
+
+--journey NAME takes that journey, one view a marked kind (class) each;
+--kinds takes, from every journey of the tour, one case of each kind of
+marked view, on the first journey that shows one in front (the CTest
+entry); --all takes every journey and every marked view (about a minute a
+case). A named journey whose screen shows no marked view in sight, a kind
+marked on some screen but in front on none, and a case that cannot be
 replayed all fail the run.
 """
+import collections
 import concurrent.futures
 import os
+import plistlib
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -36,18 +49,34 @@ sys.path.insert(0, os.path.join(HERE, "..", "crash"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import dump_tree  # noqa: E402
 import x11_session  # noqa: E402
-from crash_round_trip import run_to_end  # noqa: E402
 from every_screen_round_trip import reached_journeys, write_home  # noqa: E402
 import nowhere_addresses  # noqa: E402
 
 HOLD_SECONDS = 1.5
-# What the screen is given to settle after a step (an animation, a sheet
-# sliding in): the waits of the journeys' own scripts, and this after the
-# press.
+# The window's clock after a press, for what it opens to come in (a sheet
+# that slides, a menu that waits for the finger's lift): the wait a script's
+# `press` gives, and more.
 SETTLE_SECONDS = 1.2
+# The window's clock between the two pictures that show what moves by itself.
+RUNNING_SECONDS = 1.0
 # Pixels that differ, out of the window's, below which two pictures show the
 # same (a blinking caret, an edge the compositor smoothed).
 SAME_SHARE = 0.004
+# On the clipboard in every start.
+CLIPBOARD = "1234"
+# Views whose pictures run on between two starts, not only within a second:
+# the world clock's dials (their hands, time and date).
+RUNNING_VIEWS = ("Clock",)
+
+# What the tour says of a journey it writes no script for, where that is
+# no fault of the journey.
+LEFT_OUT = ("the first start's alert", "a step no script line sends")
+
+Case = collections.namedtuple("Case", "journey cls label nth")
+
+
+class Unreplayable(RuntimeError):
+    pass
 
 
 def front_most_named(view, name):
@@ -62,47 +91,56 @@ def front_most_named(view, name):
     return view if view.label == name and view.in_sight() else None
 
 
-def resolved(program, journey, folder):
-    """The journey's steps with each `press NAME` made a tap on the middle of
-    the view the dump of the screen before it names so (a real window takes
-    no script): a headless start takes the steps before it and dumps."""
-    out = []
-    for i, step in enumerate(journey.steps):
-        if not step.startswith("press "):
-            out.append(step)
-            continue
-        home = os.path.join(folder, f"resolve-{i}")
-        write_home(home)
-        dump = os.path.join(folder, f"resolve-{i}.txt")
-        script = os.path.join(folder, f"resolve-{i}.zs")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("\n".join(journey.steps[:i] + ["layout", f"dump {dump}"]) + "\n")
-        problem = run_to_end(program, home, script, dump)
-        if problem:
-            raise RuntimeError(f"the steps before '{step}' failed headless: {problem[-200:]}")
-        view = front_most_named(dump_tree.parse(open(dump, encoding="utf-8").read()), step[6:])
-        if not view:
-            raise RuntimeError(f"no view named '{step[6:]}' in sight before that step")
-        x, y = view.centre()
-        out += [f"tap {x:g} {y:g}", "wait 0.3"]
-    return out
+def window_tree(window):
+    return dump_tree.parse(window.last.dump)
+
+
+# The drags a `press` may add to the journey's own before its view shows.
+MORE_DRAGS = 20
+
+
+def named_in_sight(window, name, last_drag):
+    """The view a `press NAME` taps. A journey's drags bring a row into
+    sight with the speed a headless finger gives them; the window's rest
+    before each lift takes that away, so where the row is not in sight yet,
+    the last drag is taken again, as a user drags on, until it shows or the
+    list goes no further."""
+    view = front_most_named(window_tree(window), name)
+    for _ in range(MORE_DRAGS if last_drag else 0):
+        if view:
+            break
+        shown = window.last.dump
+        window.drag(*last_drag)
+        view = front_most_named(window_tree(window), name)
+        if not view and window.last.dump == shown:
+            break
+    return view
 
 
 def replay(window, steps):
+    """The journey's steps in the window; a `press NAME` is a tap on the
+    middle of the view the window's tree names so, and the 0.3 s of its
+    clock a script's press gives."""
+    last_drag = None
     for step in steps:
         word, _, rest = step.partition(" ")
         args = rest.split()
-        if word == "tap":
+        if word == "press":
+            view = named_in_sight(window, rest, last_drag)
+            if not view:
+                raise Unreplayable(f"'{step}': no view of that name in sight in the window")
+            window.tap(*view.centre())
+            window.wait(0.3)
+            last_drag = None
+        elif word == "tap":
             window.tap(float(args[0]), float(args[1]))
         elif word == "hold":
             window.hold(float(args[0]), float(args[1]), float(args[2]))
         elif word == "drag":
-            window.drag(*(float(a) for a in args[:5]))
+            last_drag = [float(a) for a in args[:5]]
+            window.drag(*last_drag)
         elif word == "wait":
-            # The script's wait, and then as long as the screen still moves:
-            # a busy machine draws the same steps later, never otherwise.
-            time.sleep(float(args[0]))
-            window.settled()
+            window.wait(float(args[0]))
         elif word == "key":
             window.key(rest)
         elif word == "type":
@@ -110,17 +148,33 @@ def replay(window, steps):
         elif word == "layout":
             pass
         else:
-            raise RuntimeError(f"a step a real window cannot take: {step}")
+            raise Unreplayable(f"a step a real window cannot take: {step}")
 
 
-def differing(a, b, mask=None):
+def marked_in_front(root):
+    """The views of the tree marked as opening on a long press, in sight in
+    the front layer, in the dump's order."""
+    front = dump_tree.front_layer(root)
+    return [v for v in (front.shown() if front else []) if v.long_press and v.in_sight()]
+
+
+def counterpart(root, case):
+    """The window's view the case names: the nth marked view in front of its
+    class and label."""
+    alike = [v for v in marked_in_front(root) if (v.cls, v.label) == (case.cls, case.label)]
+    if len(alike) <= case.nth:
+        raise Unreplayable(f"the window shows no {case.cls} '{case.label}' (number {case.nth + 1}) in front")
+    return alike[case.nth]
+
+
+def differing(a, b, mask=frozenset()):
     """The pixels two pictures of the window show otherwise (`mask`: the set
     of (x, y) left out), as a share of the window."""
     (w, h, ra), (_, _, rb) = a, b
     count = 0
     for y in range(h):
         for x in range(w):
-            if ra[y][x] != rb[y][x] and not (mask and (x, y) in mask):
+            if ra[y][x] != rb[y][x] and (x, y) not in mask:
                 count += 1
     return count / (w * h)
 
@@ -130,60 +184,93 @@ def changing(a, b):
     return {(x, y) for y in range(h) for x in range(w) if ra[y][x] != rb[y][x]}
 
 
-def take(program, steps, press, view, folder, name):
+def running_views(root, size, phone):
+    """The pixels of the shown views that run on by themselves (`phone`:
+    where the phone's points lie in the window)."""
+    w, h = size
+    left, top, scale = phone
+    out = set()
+    for view in root.shown():
+        if view.cls in RUNNING_VIEWS:
+            x0, y0 = max(0, int(left + view.x * scale)), max(0, int(top + view.y * scale))
+            x1 = min(w, int(left + (view.x + view.w) * scale + 1))
+            y1 = min(h, int(top + (view.y + view.h) * scale + 1))
+            out |= {(x, y) for y in range(y0, y1) for x in range(x0, x1)}
+    return out
+
+
+Take = collections.namedtuple("Take", "before running after")
+
+
+def take(program, case, press, folder):
     """A start in a real window: the steps, two pictures of the screen a
-    moment apart, the press, and the picture after it."""
-    home = os.path.join(folder, name)
+    moment of its clock apart, the press, and the picture after it."""
+    home = os.path.join(folder, press.replace(" ", "-"))
     write_home(home)
+    # The world clock's dial chosen, not drawn at random at each start.
+    with open(os.path.join(home, "Library", "AppData", "skin.plist"), "wb") as f:
+        plistlib.dump(["NO", "0"], f)
     with x11_session.Display() as display:
+        display.offer_clipboard(CLIPBOARD)
         window = display.start(program, home)
         try:
-            time.sleep(1.5)
-            replay(window, steps)
-            time.sleep(SETTLE_SECONDS)
-            window.settled()
+            replay(window, case.journey.steps)
+            tree = window_tree(window)
+            view = counterpart(tree, case)
             before = window.picture()
-            time.sleep(1.0)
-            before_again = window.picture()
+            window.wait(RUNNING_SECONDS)
+            running = changing(before, window.picture()) | running_views(tree, before[:2], window.last.phone)
             x, y = view.centre()
             if press == "right click":
                 window.right_click(x, y)
             else:
                 window.hold(x, y, HOLD_SECONDS)
-            time.sleep(SETTLE_SECONDS)
-            window.settled()
-            return before, before_again, window.picture()
+            window.wait(SETTLE_SECONDS)
+            return Take(before, running, window.picture())
         finally:
             window.quit()
 
 
-def check_case(program, journey, view):
+def check_case(program, case):
     """(verdict, detail) of one marked view."""
     with tempfile.TemporaryDirectory() as folder:
         try:
-            steps = resolved(program, journey, folder)
-            before, again, clicked = take(program, steps, "right click", view, folder, "click")
-            _, _, held = take(program, steps, "long press", view, folder, "hold")
-        except (RuntimeError, OSError, ValueError) as e:
+            clicked = take(program, case, "right click", folder)
+            held = take(program, case, "long press", folder)
+        except x11_session.LostInput as e:
+            return "finding", f"the window lost input: {e}"
+        except Unreplayable as e:
             return "unreplayable", str(e)
-    running = changing(before, again)
-    opened = differing(before, clicked, running)
+        except (RuntimeError, OSError, ValueError) as e:
+            return "finding", str(e)
+    running = clicked.running | held.running
+    apart = differing(clicked.before, held.before, running)
+    if apart >= SAME_SHARE:
+        return "unreplayable", f"the two starts reached different screens ({apart:.2%} of the pixels)"
+    opened = differing(clicked.before, clicked.after, running)
     if opened < SAME_SHARE:
         return "finding", f"a right click changed nothing on the screen ({opened:.2%} of its pixels)"
-    unlike = differing(clicked, held, running)
+    unlike = differing(clicked.after, held.after, running)
     if unlike >= SAME_SHARE:
         return "finding", f"the right click and the long press left different screens ({unlike:.2%} of the pixels)"
     return "ok", f"opened {opened:.1%} of the screen, as the long press does"
 
 
-def marked_views(journey):
-    """The views of the journey's screen marked as opening on a long press, in
-    sight in the front layer, and every marked class its dump holds."""
-    root = dump_tree.parse(journey.dump)
-    front = dump_tree.front_layer(root)
-    marked = [v for v in root.walk() if v.long_press and v.shows]
-    in_front = [v for v in (front.shown() if front else []) if v.long_press and v.in_sight()]
-    return in_front, {v.cls for v in marked}
+def cases_of(journey, every):
+    """The journey's cases: every marked view in front, or the first of each
+    class."""
+    cases, seen = [], collections.Counter()
+    for view in marked_in_front(dump_tree.parse(journey.dump)):
+        case = Case(journey, view.cls, view.label, seen[(view.cls, view.label)])
+        seen[(view.cls, view.label)] += 1
+        if every or not any(c.cls == view.cls for c in cases):
+            cases.append(case)
+    return cases
+
+
+def marked_kinds(journey):
+    """Every class of view the journey's dump marks and shows."""
+    return {v.cls for v in dump_tree.parse(journey.dump).walk() if v.long_press and v.shows}
 
 
 def option(name, default=None):
@@ -197,10 +284,10 @@ def main():
         print("missing tools (scripts/packages.txt lists them): " + ", ".join(missing))
         return 1
     addresses = nowhere_addresses.use()  # noqa: F841 (kept while the program runs)
-    every = "--all" in sys.argv
+    every, kinds = "--all" in sys.argv, "--kinds" in sys.argv
     named = [sys.argv[i + 1] for i, a in enumerate(sys.argv) if a == "--journey"]
     jobs = int(option("--jobs", "2"))
-    if every:
+    if every or kinds:
         named = subprocess.run([tour, "--journeys"], capture_output=True, text=True, check=True).stdout.splitlines()
     if not named:
         print("no journey chosen")
@@ -210,30 +297,34 @@ def main():
     with tempfile.TemporaryDirectory() as scripts:
         reached, unrecorded = reached_journeys(tour, scripts, named, jobs)
         for line in unrecorded:
-            print(f"not recorded: {line}")
-            failures += 1
+            # The tour writes no script for a screen a start leaves up (the
+            # first start's alert) or one reached by a right click: nothing
+            # to replay. A journey whose steps failed is a failure.
+            left_out = any(why in line for why in LEFT_OUT)
+            print(f"{'left out' if left_out else 'not recorded'}: {line}")
+            failures += not left_out
+        marked = set()
         for journey in reached:
-            in_front, classes = marked_views(journey)
-            if not in_front:
-                if not every:
-                    print(f"{journey.name}: its screen shows no view a long press opens something on")
-                    failures += 1
-                continue
-            taken = in_front if every else [next(v for v in in_front if v.cls == c)
-                                            for c in sorted({v.cls for v in in_front})]
-            for cls in sorted(classes - {v.cls for v in in_front}):
-                # Marked but behind the front layer or out of sight: the
-                # journey of the screen in front of it takes it.
-                print(f"{journey.name}: {cls} marked, not in sight in front (no case here)")
-            cases += [(journey, view) for view in taken]
+            marked |= marked_kinds(journey)
+            taken = cases_of(journey, every)
+            if not taken and not (every or kinds):
+                print(f"{journey.name}: its screen shows no view a long press opens something on")
+                failures += 1
+            if kinds:
+                taken = [c for c in taken if all(c.cls != d.cls for d in cases)]
+            cases += taken
+        for cls in sorted(marked - {c.cls for c in cases}):
+            if every or kinds:
+                print(f"{cls}: marked long-press, but in front on no screen of the tour: no case")
+                failures += 1
         passed = 0
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            verdicts = pool.map(lambda case: check_case(program, *case), cases)
-            for (journey, view), (verdict, detail) in zip(cases, verdicts):
+            verdicts = pool.map(lambda case: check_case(program, case), cases)
+            for case, (verdict, detail) in zip(cases, verdicts):
                 passed += verdict == "ok"
                 failures += verdict != "ok"
-                x, y = view.centre()
-                print(f"{journey.name}: {view.cls} '{view.label}' at ({x:g}, {y:g}): {verdict}: {detail}", flush=True)
+                print(f"{case.journey.name}: {case.cls} '{case.label}' (number {case.nth + 1}): {verdict}: {detail}",
+                      flush=True)
     print(f"right click: {passed} passed, {failures} failed")
     return 1 if failures or not cases else 0
 

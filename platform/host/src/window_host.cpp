@@ -14,6 +14,7 @@
 #include "foundation/run_loop.h"
 #include "foundation/user_defaults.h"
 #include "host/window_fit.h"
+#include "rest_report.h"
 #include "sdl/sdl_library.h"
 #include "ui/animation.h"
 #include "ui/application.h"
@@ -76,6 +77,9 @@ struct WindowHost::Impl {
     Uint32 wakeEvent = 0;
     bool sdlStarted = false;
     bool mouseDown = false;
+    // The mouse as last heard of, and the presses taken, for the rest report.
+    PointerState pointer;
+    std::optional<RestReport> restReport = RestReport::FromEnvironment();
     // The last key pressed was a shortcut (Ctrl or Super held, or a window
     // key): the text the desktop sends for it is not typed.
     bool shortcutText = false;
@@ -127,6 +131,9 @@ struct WindowHost::Impl {
 
     void handle(const SDL_Event& e) {
         ui::Window* w = ui::Window::keyWindow();
+        if (e.type == SDL_MOUSEMOTION) pointer.x = e.motion.x, pointer.y = e.motion.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            pointer.x = e.button.x, pointer.y = e.button.y;
         switch (e.type) {
             case SDL_QUIT:
                 // The program may stay to ask about typed work first.
@@ -135,11 +142,13 @@ struct WindowHost::Impl {
             case SDL_MOUSEBUTTONDOWN:
                 // The right button opens what a long press opens, at once.
                 if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown && w) {
+                    ++pointer.rightClicks;
                     w->sendSecondaryClick(toPoints(e.button.x, e.button.y), now());
                     break;
                 }
                 if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
                 mouseDown = true;
+                ++pointer.presses;
                 pinching = (sdl->GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0;
                 sendMouse(ui::TouchPhase::Began, e.button.x, e.button.y);
                 break;
@@ -148,6 +157,7 @@ struct WindowHost::Impl {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                ++pointer.releases;
                 sendMouse(ui::TouchPhase::Ended, e.button.x, e.button.y);
                 mouseDown = pinching = false;
                 break;
@@ -200,11 +210,13 @@ struct WindowHost::Impl {
                 if (w) w->invalidateAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                pointer.focused = false;
                 if (mouseDown && w) w->cancelAllTouches(now());
                 mouseDown = pinching = false;
                 app.resignActive();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pointer.focused = true;
                 app.becomeActive();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -285,6 +297,19 @@ struct WindowHost::Impl {
             case SDLK_0: case SDLK_KP_0: zoomTo(displayScale(0)); return true;
             default: return false;
         }
+    }
+
+    // Writes the rest report when nothing waits to run, moves or waits to be drawn.
+    void reportRest(double turn) {
+        ui::Window* w = ui::Window::keyWindow();
+        foundation::RunLoop& loop = foundation::RunLoop::main();
+        if (!w || w->needsRender() || ui::Animator::shared().isAnimating() ||
+            loop.nextDueTime() <= loop.clock().now())
+            return;
+        pointer.leftDown = mouseDown;
+        const double k = place.scale > 0 ? place.scale : 1;
+        const PhoneInWindow phone{place.x / pixelRatio, place.y / pixelRatio, k / pixelRatio};
+        restReport->rested(turn, pointer, phone, *w);
     }
 
     // Renders the window when something changed and shows it.
@@ -426,8 +451,10 @@ int WindowHost::run() {
     d.present(true);
     app.firstFrameShown();
     while (!d.quit && !app.isTerminated()) {
+        const double turn = loop.clock().now();
         loop.runDueTasks();
         d.present(false);
+        if (d.restReport) d.reportRest(turn);
         double wait = std::clamp(loop.nextDueTime() - loop.clock().now(), 0.0, kMaxWait);
         SDL_Event e;
         if (d.sdl->WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
