@@ -18,10 +18,10 @@
 //                                drawn inside the upright window
 //   ... the view tree, as a script's `dump` writes it
 //
-// "At rest": nothing waits to run now, no animation moves, the frame is on
-// screen. A rest is written when anything in it changed, and at least every
-// tenth of a second of clock time while the window rests, so a test can wait
-// for the clock to have passed a time.
+// "At rest": the turn's tasks left nothing due, no animation moves, the
+// frame is on screen. A rest is written when anything in it changed, and at
+// least every tenth of a second of clock time while the window rests, so a
+// test can wait for the clock to have passed a time.
 #pragma once
 
 #include <optional>

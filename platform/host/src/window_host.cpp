@@ -299,13 +299,13 @@ struct WindowHost::Impl {
         }
     }
 
-    // Writes the rest report when nothing waits to run, moves or waits to be drawn.
+    // Writes the rest report when the turn's tasks left nothing to run,
+    // nothing moves and the frame is drawn. A timer that came due while the
+    // frame was drawn is the clock moving on (a running clock's next tick on
+    // a slow machine), not work left undone: it runs in the next turn.
     void reportRest(double turn) {
         ui::Window* w = ui::Window::keyWindow();
-        foundation::RunLoop& loop = foundation::RunLoop::main();
-        if (!w || w->needsRender() || ui::Animator::shared().isAnimating() ||
-            loop.nextDueTime() <= loop.clock().now())
-            return;
+        if (!w || w->needsRender() || ui::Animator::shared().isAnimating()) return;
         pointer.leftDown = mouseDown;
         const double k = place.scale > 0 ? place.scale : 1;
         const PhoneInWindow phone{place.x / pixelRatio, place.y / pixelRatio, k / pixelRatio};
@@ -453,8 +453,9 @@ int WindowHost::run() {
     while (!d.quit && !app.isTerminated()) {
         const double turn = loop.clock().now();
         loop.runDueTasks();
+        const bool tasksDone = loop.nextDueTime() > loop.clock().now();
         d.present(false);
-        if (d.restReport) d.reportRest(turn);
+        if (d.restReport && tasksDone) d.reportRest(turn);
         double wait = std::clamp(loop.nextDueTime() - loop.clock().now(), 0.0, kMaxWait);
         SDL_Event e;
         if (d.sdl->WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))) {
