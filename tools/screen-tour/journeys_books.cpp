@@ -202,13 +202,6 @@ std::vector<Journey> BookJourneys() {
          }},
         {"Formula/favourites", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "Fav"); }},
         {"Formula/history", kPage, [](TourApp& app) { return formula(app) && tapLabel(app, "His"); }},
-        {"Formula/book", kPlain,
-         [](TourApp& app) {
-             // The first book's categories, each with its icon, the way to
-             // its actions (a press, a long press or a right click).
-             ZRFormulaController* f = formula(app);
-             return f && f->formulaViewController() && tapRow(app, f->formulaViewController()->tableView(), 0);
-         }},
         {"Formula/menu", kPlain,
          [](TourApp& app) {
              return formula(app) && tapLabel(app, "\u2630");
