@@ -8,18 +8,22 @@
 using namespace engine_detail;
 
 double ZorvexCore::StraightLineDepreciation(double cost, double salvage, double life) {
-    if (life <= 0) return InvalidFinanceInput(*this);
+    if (DepreciationUndefined(Depreciation::StraightLine, SignOf(cost), SignOf(life), 1, false))
+        return InvalidFinanceInput(*this);
     return FinanceResult(*this, (cost - salvage) / life);
 }
 
 double ZorvexCore::SumOfYearsDepreciation(double cost, double salvage, double life, double period) {
-    if (life <= 0) return InvalidFinanceInput(*this);
+    if (DepreciationUndefined(Depreciation::SumOfYears, SignOf(cost), SignOf(life), SignOf(period), false))
+        return InvalidFinanceInput(*this);
     return FinanceResult(*this, (cost - salvage) * (life - period + 1) * 2 / ((life + 1) * life));
 }
 
 double ZorvexCore::DecliningBalanceDepreciation(double cost, double salvage, double life, double period,
                                                 double month) {
-    if (cost <= 0 || life <= 0 || period <= 0 || period > life + 1) return InvalidFinanceInput(*this);
+    if (DepreciationUndefined(Depreciation::DecliningBalance, SignOf(cost), SignOf(life), SignOf(period),
+                              period > life + 1))
+        return InvalidFinanceInput(*this);
     const double rate = RoundTo(1 - std::pow(salvage / cost, 1 / life), 3);
     // The first year counts only its months in service.
     double dep = cost * rate * month / 12;

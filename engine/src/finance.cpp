@@ -33,11 +33,26 @@ double InvalidFinanceInput(ZorvexCore& engine) {
     return 0;
 }
 
+bool TvmAmountUndefined(TvmAmount which, int rateSign, int periodsSign, int perYearSign) {
+    switch (which) {
+        case TvmAmount::PresentValue: return rateSign < 0 || perYearSign <= 0 || periodsSign <= 0;
+        case TvmAmount::FutureValue: return perYearSign <= 0 || periodsSign <= 0;
+        case TvmAmount::Payment: return perYearSign == 0 || periodsSign == 0;  // their sizes count
+    }
+    return true;
+}
+
+bool DepreciationUndefined(Depreciation method, int costSign, int lifeSign, int periodSign, bool periodPastLife) {
+    if (lifeSign <= 0) return true;
+    return method == Depreciation::DecliningBalance && (costSign <= 0 || periodSign <= 0 || periodPastLife);
+}
+
 }  // namespace engine_detail
 
 double ZorvexCore::TvmPresentValue(double rate, double nper, double pmt, double fv, double periodsPerYear,
                                    char type) {
-    if (rate < 0 || periodsPerYear <= 0 || nper <= 0) return InvalidFinanceInput(*this);
+    if (TvmAmountUndefined(TvmAmount::PresentValue, SignOf(rate), SignOf(nper), SignOf(periodsPerYear)))
+        return InvalidFinanceInput(*this);
     if (std::fabs(rate) <= kFinanceZero) return FinanceResult(*this, -pmt * nper - fv);
     const double i = rate / (periodsPerYear * 100);
     if (std::fabs(i) < kFinanceZero) return 0;
@@ -48,7 +63,8 @@ double ZorvexCore::TvmPresentValue(double rate, double nper, double pmt, double 
 
 double ZorvexCore::TvmFutureValue(double rate, double nper, double pmt, double pv, double periodsPerYear,
                                   char type) {
-    if (periodsPerYear <= 0 || nper <= 0) return InvalidFinanceInput(*this);
+    if (TvmAmountUndefined(TvmAmount::FutureValue, SignOf(rate), SignOf(nper), SignOf(periodsPerYear)))
+        return InvalidFinanceInput(*this);
     if (std::fabs(rate) <= kFinanceZero) {
         if (std::fabs(nper) < kFinanceZero) return 0;
         return FinanceResult(*this, -pv - pmt * nper);
@@ -60,7 +76,8 @@ double ZorvexCore::TvmFutureValue(double rate, double nper, double pmt, double p
 }
 
 double ZorvexCore::TvmPayment(double rate, double nper, double pv, double fv, double periodsPerYear, char type) {
-    if (periodsPerYear == 0 || nper == 0) return InvalidFinanceInput(*this);
+    if (TvmAmountUndefined(TvmAmount::Payment, SignOf(rate), SignOf(nper), SignOf(periodsPerYear)))
+        return InvalidFinanceInput(*this);
     nper = std::fabs(nper);
     periodsPerYear = std::fabs(periodsPerYear);
     if (std::fabs(rate) <= kFinanceZero) {

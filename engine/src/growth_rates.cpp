@@ -184,23 +184,43 @@ int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& t, QNumber* perio
 }
 
 QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerms& t) {
-    static const QNumber kZero = QFromDouble(1e-12);
-    QNumber growth = kQOne;      // (1 + i)^n
+    // Where money grows over the term, every flow is divided by its growth
+    // (1 + i)^n, which may lie past the largest number (a long term) although
+    // the present value and the payment do not: the factors below are then
+    // 1, the annuity over the growth, and the discount (1 + i)^-n, which
+    // may be 0. A future value is multiplied by the growth at the end.
+    QNumber growth = kQOne;       // (1 + i)^n, or 1 when divided out
     QNumber annuity = t.periods;  // (1 + i t) ((1 + i)^n - 1) / i, n at no interest
-    if (QCompare(QAbs(annualRate), kZero) > 0) {
+    QNumber discount = kQOne;     // 1, or (1 + i)^-n when the growth is divided out
+    QNumber logGrowth = kQZero;   // n ln(1 + i) when the growth is divided out
+    if (!qiszero(&annualRate)) {
+        // From ln(1 + i) and e^x - 1: a rate of 1E-30 % keeps its digits,
+        // which 1 + i and (1 + i)^n - 1 would round away.
         const QNumber i = QDivide(annualRate, QMultiply(t.periodsPerYear, QFromInt(100)));
-        growth = Exp(QMultiply(t.periods, Log(QAdd(kQOne, i))));
-        annuity = QDivide(QSubtract(growth, kQOne), i);
+        QNumber perPeriod, grown;
+        qlog1p(&i, &perPeriod);
+        const QNumber exponent = QMultiply(t.periods, perPeriod);
+        if (IsPositiveQ(exponent)) {
+            const QNumber down = Negated(exponent);
+            qexpm1(&down, &grown);  // (1 + i)^-n - 1
+            discount = QAdd(grown, kQOne);
+            annuity = QDivide(Negated(grown), i);
+            logGrowth = exponent;
+        } else {
+            qexpm1(&exponent, &grown);  // (1 + i)^n - 1
+            growth = QAdd(grown, kQOne);
+            annuity = QDivide(grown, i);
+        }
         if (t.atBeginning) annuity = QMultiply(annuity, QAdd(kQOne, i));
     }
     // The amount is minus a sum of two flows, divided for PV and PMT.
     QNumber first, second, divisor = kQOne;
     switch (which) {
         case TvmAmount::PresentValue:
-            first = QMultiply(t.payment, annuity), second = t.futureValue, divisor = growth;
+            first = QMultiply(t.payment, annuity), second = QMultiply(t.futureValue, discount), divisor = growth;
             break;
         case TvmAmount::Payment:
-            first = QMultiply(t.presentValue, growth), second = t.futureValue, divisor = annuity;
+            first = QMultiply(t.presentValue, growth), second = QMultiply(t.futureValue, discount), divisor = annuity;
             break;
         case TvmAmount::FutureValue:
             first = QMultiply(t.presentValue, growth), second = QMultiply(t.payment, annuity);
@@ -211,7 +231,9 @@ QNumber SolveTvmAmount(TvmAmount which, const QNumber& annualRate, const TvmTerm
     static const QNumber kNoise = QFromDouble(1e-60);
     const QNumber sum = QAdd(first, second);
     if (QCompare(QAbs(sum), QMultiply(kNoise, QAdd(QAbs(first), QAbs(second)))) <= 0) return kQZero;
-    return Negated(QDivide(sum, divisor));
+    QNumber amount = Negated(QDivide(sum, divisor));
+    if (which == TvmAmount::FutureValue && !qiszero(&logGrowth)) amount = QMultiply(amount, Exp(logGrowth));
+    return amount;
 }
 
 QNumber QFromTypedDouble(double d) {

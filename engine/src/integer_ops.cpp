@@ -100,7 +100,13 @@ ComplexQ ZorvexCore::LcmQ(const QNumber* a, const QNumber* b) {
         m_nError = kErrLcm;
         return ComplexZero();
     }
-    return ComplexFromDouble(Lcm(static_cast<std::int64_t>(std::fabs(da)), static_cast<std::int64_t>(std::fabs(db))));
+    // |a| / gcd * |b| in the kit, exactly: a multiple of two 32-bit numbers
+    // may need 62 bits, more than a double's 53.
+    const auto x = static_cast<std::int64_t>(std::fabs(da));
+    const auto y = static_cast<std::int64_t>(std::fabs(db));
+    const std::int64_t divisor = Gcd(x, y);
+    if (divisor == 0) return ComplexZero();  // both zero: the multiple is 0
+    return ComplexReal(QMultiply(QFromInt(x / divisor), QFromInt(y)));
 }
 
 ComplexQ ZorvexCore::GcdQ(const QNumber* a, const QNumber* b) {
@@ -123,7 +129,11 @@ ComplexQ ZorvexCore::FibonacciQ(const QNumber* n) {
         m_nError = kErrOutOfRange;
         return ComplexZero();
     }
-    return ComplexFromDouble(Fibonacci(dn));
+    // Worked exactly and rounded once: F(1023) has 213 digits, and every
+    // one shown must be right.
+    ComplexQ result = ComplexZero();
+    qfibonacci(static_cast<unsigned long>(dn), &result.r);
+    return result;
 }
 
 bool ZorvexCore::IsCountingWhole(const QNumber& q) {

@@ -103,6 +103,12 @@ QNumber SquaredDeviations(const std::vector<QNumber>& x) {
     return s;
 }
 
+QNumber StandardDeviation(const std::vector<QNumber>& x, bool sample) {
+    QNumber d;
+    qstandarddeviation(x.data(), x.size(), sample, &d);
+    return d;
+}
+
 QNumber MeanAbsoluteDeviation(const std::vector<QNumber>& x) {
     QNumber d;
     qmeanabsolutedeviation(x.data(), x.size(), &d);
@@ -140,16 +146,13 @@ bool NegativeProduct(const std::vector<QNumber>& x) {
     return negative;
 }
 
-QNumber SquareRoot(const QNumber& v) {
-    QNumber r;
-    qsqrt(&v, &r);
-    return r;
-}
-
+// The middle value, or the mean of the two middle ones (rounded once, so
+// two values near the largest number have a median although their sum lies
+// past it).
 QNumber Median(std::vector<QNumber> sorted) {
     std::sort(sorted.begin(), sorted.end(), Less);
     const std::size_t m = sorted.size();
-    return m % 2 == 1 ? sorted[m / 2] : QDivide(QAdd(sorted[m / 2 - 1], sorted[m / 2]), kQTwo);
+    return m % 2 == 1 ? sorted[m / 2] : Mean({sorted[m / 2 - 1], sorted[m / 2]});
 }
 
 // The most frequent value; among equally frequent ones the one that comes
@@ -222,8 +225,8 @@ ComplexQ ListStatistic(ZorvexCore& engine, int id) {
         case kSfListSumOfSquares: value = SumOfSquares(x); break;
         case kSfListCount: value = count; break;
         case kSfListMean: value = Mean(x); break;
-        case kSfListPopulationDeviation: value = SquareRoot(QDivide(SquaredDeviations(x), count)); break;
-        case kSfListSampleDeviation: value = SquareRoot(QDivide(SquaredDeviations(x), QSubtract(count, kQOne))); break;
+        case kSfListPopulationDeviation: value = StandardDeviation(x, false); break;
+        case kSfListSampleDeviation: value = StandardDeviation(x, true); break;
         case kSfListMin: value = *std::min_element(x.begin(), x.end(), Less); break;
         case kSfListMax: value = *std::max_element(x.begin(), x.end(), Less); break;
         case kSfListMeanAbsoluteDeviation: value = MeanAbsoluteDeviation(x); break;

@@ -12,7 +12,7 @@ using namespace engine_detail;
 namespace {
 
 // The evaluation noise of f is taken as this fraction of its larger end
-// value (or the evaluator's snap of tiny sums to 0, when larger).
+// value.
 constexpr int kNoiseBits = 320;
 
 }  // namespace
@@ -48,9 +48,10 @@ ComplexQ ZorvexCore::FindRoot(const QNumber* x1, const QNumber* x2) {
     // grows rather than vanishes.
     const QNumber smallestEnd = QCompare(QAbs(fa), QAbs(fb)) < 0 ? QAbs(fa) : QAbs(fb);
     if (QCompare(QAbs(root.fx), smallestEnd) > 0) return notFound();
-    // How far the root is sure: no digit beyond it may be shown.
-    QNumber noise = QMultiply(QPowerOfTwo(-kNoiseBits), QCompare(QAbs(fa), QAbs(fb)) < 0 ? QAbs(fb) : QAbs(fa));
-    if (QCompare(noise, RealTolerance()) < 0) noise = RealTolerance();  // sums below it become 0
+    // How far the root is sure: no digit beyond it may be shown. The noise
+    // is relative to the function's size, at any scale: the root of
+    // x - 1.5E-300 is 1.5E-300, not a 0 drowned in a fixed tolerance.
+    const QNumber noise = QMultiply(QPowerOfTwo(-kNoiseBits), QCompare(QAbs(fa), QAbs(fb)) < 0 ? QAbs(fb) : QAbs(fa));
     const QNumber uncertainty = SureRootWidth(f, root, a, b, noise);
     if (exhausted) return notFound();
     ClearError();

@@ -5,6 +5,7 @@
 
 #include "calculus_detail.h"
 #include "engine/zorvex_core.h"
+#include "finance_detail.h"
 #include "growth_rates.h"
 #include "q_helpers.h"
 #include "special_arguments.h"
@@ -68,11 +69,11 @@ ComplexQ InternalRateOf(ZorvexCore& engine, const QNumber* flows, int count) {
 }
 
 // The net present value and the depreciations in the kit's precision, from
-// the values as typed (the doubles have decided that there is an answer):
-// the line shows more digits than a double holds, and sln(1000;0;3) is a
-// third of 1000 to every digit shown.
+// the values as typed: the line shows more digits than a double holds,
+// sln(1000;0;3) is a third of 1000 to every digit shown, and an amount of
+// 1E400 or 1E-400 is an amount as any other.
 QNumber NetPresentValueQ(const QNumber* a, int count) {
-    const QNumber growth = QAdd(kQOne, QDivide(a[0], QFromDouble(100)));
+    const QNumber growth = QAdd(kQOne, QDivide(a[0], QFromInt(100)));
     QNumber sum = kQZero;
     QNumber discount = kQOne;
     for (int j = 1; j < count; ++j) {
@@ -90,10 +91,23 @@ QNumber SumOfYearsQ(const QNumber* a) {
     return QDivide(QMultiply(QMultiply(QSubtract(a[0], a[1]), yearsLeft), kQTwo), digits);
 }
 
-// The rate rounded to three decimals, as the double computation rounds it,
-// then the years as it takes them.
-QNumber DecliningBalanceQ(const QNumber* a, const double* d, int count) {
-    const double rounded = ZorvexCore::RoundTo(1 - std::pow(d[1] / d[0], 1 / d[2]), 3);
+// v as a double (an infinity past the double range), the kit's error state
+// left as it was.
+double AsDouble(const QNumber& v) {
+    const int saved = qerrorcode();
+    const double d = DoubleFromQ(v);
+    qclearerror();
+    if (saved != 0) qseterror(saved);
+    return d;
+}
+
+// The rate 1 - (salvage/cost)^(1/life) rounded to three decimals, as the
+// finance form rounds it, from the ratio of the amounts (of any size); then
+// the years as the form takes them. False when the rate has no value (a
+// negative salvage under a root).
+bool DecliningBalanceQ(const QNumber* a, int count, QNumber* out) {
+    const double rounded = ZorvexCore::RoundTo(1 - std::pow(AsDouble(QDivide(a[1], a[0])), 1 / AsDouble(a[2])), 3);
+    if (!std::isfinite(rounded)) return false;
     const QNumber rate = QDivide(QFromDouble(std::round(rounded * 1000)), QFromDouble(1000));
     const QNumber twelve = QFromDouble(12);
     const QNumber month = count >= 5 ? a[4] : twelve;
@@ -101,7 +115,7 @@ QNumber DecliningBalanceQ(const QNumber* a, const double* d, int count) {
     const QNumber depreciable = QSubtract(cost, a[1]);
     QNumber dep = QDivide(QMultiply(QMultiply(cost, rate), month), twelve);
     QNumber total = dep;
-    const double lastYear = std::trunc(d[3]);
+    const double lastYear = std::trunc(AsDouble(a[3]));
     for (double k = 1; k < lastYear; ++k) {
         const QNumber next = QMultiply(QSubtract(cost, total), rate);
         const QNumber after = QAdd(total, next);
@@ -113,7 +127,71 @@ QNumber DecliningBalanceQ(const QNumber* a, const double* d, int count) {
             break;
         }
     }
-    return dep;
+    *out = dep;
+    return true;
+}
+
+int SignOf(const QNumber& v) { return qcompare(&v, &kQZero); }
+
+// Whether the problem has an answer, by the rules the finance form's
+// doubles follow, on the values as typed.
+bool Undefined(int id, const QNumber* a) {
+    switch (id) {
+        case kSfStraightLine: return DepreciationUndefined(Depreciation::StraightLine, SignOf(a[0]), SignOf(a[2]), 1, false);
+        case kSfSumOfYears:
+            return DepreciationUndefined(Depreciation::SumOfYears, SignOf(a[0]), SignOf(a[2]), SignOf(a[3]), false);
+        case kSfDecliningBalance: {
+            const QNumber yearAfterLife = QAdd(a[2], kQOne);
+            return DepreciationUndefined(Depreciation::DecliningBalance, SignOf(a[0]), SignOf(a[2]), SignOf(a[3]),
+                                         qcompare(&a[3], &yearAfterLife) > 0);
+        }
+        case kSfPresentValue:  // rate; nper; pmt; fv; p/y
+            return TvmAmountUndefined(TvmAmount::PresentValue, SignOf(a[0]), SignOf(a[1]), SignOf(a[4]));
+        case kSfPayment:  // rate; nper; pv; fv; p/y
+            return TvmAmountUndefined(TvmAmount::Payment, SignOf(a[0]), SignOf(a[1]), SignOf(a[4]));
+        case kSfFutureValue:  // rate; nper; pmt; pv; p/y
+            return TvmAmountUndefined(TvmAmount::FutureValue, SignOf(a[0]), SignOf(a[1]), SignOf(a[4]));
+        default: return false;
+    }
+}
+
+// The value of NPV, a depreciation or a TVM amount; false with the engine's
+// error when it has none.
+bool AmountOf(ZorvexCore& engine, int id, const QNumber* a, int count, char type, QNumber* value) {
+    if (Undefined(id, a)) {
+        engine.m_nError = kErrInvalidFinanceArguments;
+        return false;
+    }
+    switch (id) {
+        case kSfNpv: {
+            // A rate of -100 % discounts every flow by a factor of 0.
+            const QNumber wholeLoss = QFromInt(-100);
+            if (qcompare(&a[0], &wholeLoss) == 0 && count > 1) {
+                engine.m_nError = kErrInfiniteResult;
+                return false;
+            }
+            *value = NetPresentValueQ(a, count);
+            return true;
+        }
+        case kSfStraightLine: *value = StraightLineQ(a); return true;
+        case kSfSumOfYears: *value = SumOfYearsQ(a); return true;
+        case kSfDecliningBalance:
+            if (DecliningBalanceQ(a, count, value)) return true;
+            engine.m_nError = kErrInfiniteResult;
+            return false;
+        case kSfPresentValue:
+            *value = SolveTvmAmount(TvmAmount::PresentValue, a[0], {a[1], a[2], kQZero, a[3], a[4], type != 0});
+            return true;
+        case kSfPayment:  // the count of periods and P/Y taken as sizes
+            *value = SolveTvmAmount(TvmAmount::Payment, a[0], {QAbs(a[1]), kQZero, a[2], a[3], QAbs(a[4]), type != 0});
+            if (!qiszero(value)) return true;
+            engine.m_nError = kErrInvalidFinanceArguments;  // no payment to make
+            return false;
+        case kSfFutureValue:
+            *value = SolveTvmAmount(TvmAmount::FutureValue, a[0], {a[1], a[2], a[3], kQZero, a[4], type != 0});
+            return true;
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -142,46 +220,15 @@ ComplexQ FinanceFunction(ZorvexCore& engine, int id, ArgumentReader& reader) {
         case kSfIrr: return InternalRateOf(engine, exact, count);
         default: break;
     }
-    double a[kMaxSpecialArguments];
-    for (int k = 0; k < count; ++k) a[k] = DoubleFromQ(exact[k]);
-
-    double value = 0;
-    switch (id) {
-        case kSfNpv: value = ZorvexCore::NetPresentValue(0, a, count); break;
-        case kSfDecliningBalance:
-            value = engine.DecliningBalanceDepreciation(a[0], a[1], a[2], a[3], count >= 5 ? a[4] : 12);
-            break;
-        case kSfSumOfYears: value = engine.SumOfYearsDepreciation(a[0], a[1], a[2], a[3]); break;
-        case kSfStraightLine: value = engine.StraightLineDepreciation(a[0], a[1], a[2]); break;
-        case kSfPresentValue: value = engine.TvmPresentValue(a[0], a[1], a[2], a[3], a[4], type); break;
-        case kSfPayment: value = engine.TvmPayment(a[0], a[1], a[2], a[3], a[4], type); break;
-        case kSfFutureValue: value = engine.TvmFutureValue(a[0], a[1], a[2], a[3], a[4], type); break;
-        default: break;
-    }
-    if (engine.GetError() != 0) return ComplexZero();
-    // The doubles above decided whether the problem has an answer; its
-    // digits come from the values as typed, in the kit's precision, as the
-    // rate's do: the line shows more digits than a double holds, and large
-    // flows that nearly cancel leave only noise in doubles.
-    switch (id) {
-        case kSfPresentValue:  // rate; nper; pmt; fv; p/y
-            return ComplexReal(SolveTvmAmount(TvmAmount::PresentValue, exact[0],
-                                              {exact[1], exact[2], kQZero, exact[3], exact[4], type != 0}));
-        case kSfPayment:  // rate; nper; pv; fv; p/y, the count of periods and P/Y taken as sizes
-            return ComplexReal(SolveTvmAmount(TvmAmount::Payment, exact[0],
-                                              {QAbs(exact[1]), kQZero, exact[2], exact[3], QAbs(exact[4]), type != 0}));
-        case kSfFutureValue:  // rate; nper; pmt; pv; p/y
-            return ComplexReal(SolveTvmAmount(TvmAmount::FutureValue, exact[0],
-                                              {exact[1], exact[2], exact[3], kQZero, exact[4], type != 0}));
-        case kSfNpv:
-            if (std::isfinite(value)) return ComplexReal(NetPresentValueQ(exact, count));
-            break;
-        case kSfStraightLine: return ComplexReal(StraightLineQ(exact));
-        case kSfSumOfYears: return ComplexReal(SumOfYearsQ(exact));
-        case kSfDecliningBalance: return ComplexReal(DecliningBalanceQ(exact, a, count));
-        default: break;
-    }
-    return FiniteResult(engine, value);
+    QNumber value;
+    if (!AmountOf(engine, id, exact, count, type, &value)) return ComplexZero();
+    const int fault = qerrorcode();
+    if (fault == kQNoError) return ComplexReal(value);
+    // Past the largest number, or a division the rules above leave open (a
+    // rate of -100 % a period).
+    qclearerror();
+    engine.m_nError = fault == kQOverflow ? kErrOverflow : kErrInfiniteResult;
+    return ComplexZero();
 }
 
 }  // namespace engine_detail

@@ -16,14 +16,21 @@ bool ParseDataList(const std::string& text, std::vector<QNumber>* values, std::s
         const double v = std::strtod(item.c_str(), &stop);
         // Plain decimals only: strtod's hexadecimal forms are no list values.
         const bool plain = item.find_first_not_of("0123456789+-.eE ") == std::string::npos;
-        if (item.empty() || !plain || stop == item.c_str() || *stop != '\0' || !std::isfinite(v)) {
+        if (item.empty() || !plain || stop == item.c_str() || *stop != '\0' || std::isnan(v)) {
             *error = "bad list value '" + item + "'";
             return false;
         }
-        // The text itself, not its double: 0.2 stays two tenths.
+        // The text itself, not its double: 0.2 stays two tenths, and 1E400
+        // is a value as on the statistics page, past the largest a double holds.
         QNumber decimal;
-        asctoq(item.c_str(), &decimal);
         qclearerror();
+        asctoq(item.c_str(), &decimal);
+        const bool tooLarge = qerrorcode() == kQOverflow;
+        qclearerror();
+        if (tooLarge) {
+            *error = "list value '" + item + "' beyond the largest number";
+            return false;
+        }
         values->push_back(decimal);
         if (values->size() > 65535) {
             *error = "the list holds at most 65535 values";

@@ -113,6 +113,20 @@ void qlog(const QNumber* x, QNumber* c) {
     unary(mpfr_log, x, c);
 }
 
+void qlog1p(const QNumber* x, QNumber* c) {
+    mpfr_ptr v = load(0, x);
+    if (mpfr_cmp_si(v, -1) <= 0) {
+        qzero(c);
+        qseterror(mpfr_cmp_si(v, -1) == 0 ? kQSingularity : kQDomain);
+        return;
+    }
+    mpfr_ptr r = scratch(2);
+    mpfr_log1p(r, v, kRnd);
+    store(r, c);
+}
+
+void qexpm1(const QNumber* x, QNumber* c) { unary(mpfr_expm1, x, c); }
+
 void qsqrt(const QNumber* x, QNumber* c) {
     if (isNegative(x)) {
         qzero(c);

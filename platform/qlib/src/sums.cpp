@@ -14,19 +14,8 @@ namespace {
 
 constexpr mpfr_rnd_t kNearest = MPFR_RNDN;
 
-// An MPFR number of its own precision, freed with it.
-class Exact {
-public:
-    explicit Exact(mpfr_prec_t bits) { mpfr_init2(v_, std::max<mpfr_prec_t>(bits, MPFR_PREC_MIN)); }
-    ~Exact() { mpfr_clear(v_); }
-    Exact(const Exact&) = delete;
-    Exact& operator=(const Exact&) = delete;
-    mpfr_ptr get() { return v_; }
-    mpfr_prec_t bits() const { return mpfr_get_prec(v_); }
-
-private:
-    mpfr_t v_;
-};
+// A sum held with as many bits as it needs.
+using Exact = Owned;
 
 // The values as MPFR numbers of the kit's precision (or twice it, for their
 // squares, which are then exact).
@@ -114,13 +103,11 @@ void qmean(const QNumber* x, std::size_t n, QNumber* c) {
     store(r, c);
 }
 
-void qsquareddeviations(const QNumber* x, std::size_t n, QNumber* c) {
-    if (n == 0) {
-        qzero(c);
-        return;
-    }
-    // With S1 the sum and S2 the sum of squares, both exact:
-    // sum (x - S1/n)^2 = (n S2 - S1^2) / n, whose numerator is exact too.
+namespace {
+
+// n sum (x - mean)^2 = n S2 - S1^2 (S1 the sum, S2 the sum of squares),
+// exactly: out is made as wide as it needs.
+void scaledSquaredDeviations(Exact& out, const QNumber* x, std::size_t n) {
     const Terms values(x, n, false), squares(x, n, true);
     Exact s1(MPFR_PREC_MIN), s2(MPFR_PREC_MIN);
     exactSum(s1, values.pointers(), n);
@@ -130,11 +117,40 @@ void qsquareddeviations(const QNumber* x, std::size_t n, QNumber* c) {
     mpfr_sqr(s1Squared.get(), s1.get(), kNearest);
     mpfr_neg(s1Squared.get(), s1Squared.get(), kNearest);
     const mpfr_ptr parts[2] = {nS2.get(), s1Squared.get()};
+    exactSum(out, parts, 2);
+}
+
+}  // namespace
+
+void qsquareddeviations(const QNumber* x, std::size_t n, QNumber* c) {
+    if (n == 0) {
+        qzero(c);
+        return;
+    }
     Exact numerator(MPFR_PREC_MIN);
-    exactSum(numerator, parts, 2);
+    scaledSquaredDeviations(numerator, x, n);
     mpfr_ptr r = scratch(2);
     mpfr_div_ui(r, numerator.get(), n, kNearest);
     store(r, c);
+}
+
+void qstandarddeviation(const QNumber* x, std::size_t n, bool sample, QNumber* c) {
+    const std::size_t divisor = sample ? n - 1 : n;
+    if (n == 0 || divisor == 0) {
+        qzero(c);
+        qseterror(kQSingularity);
+        return;
+    }
+    // The root of the exact numerator over n (n - 1) or n^2, rounded once
+    // at the end: the sum of squares of values near the largest number lies
+    // past it, their spread does not.
+    Exact numerator(MPFR_PREC_MIN);
+    scaledSquaredDeviations(numerator, x, n);
+    Owned spread(kPrec + 64);
+    mpfr_div_ui(spread, numerator.get(), n, kNearest);
+    mpfr_div_ui(spread, spread, divisor, kNearest);
+    mpfr_sqrt(spread, spread, kNearest);
+    storeRounded(spread, c);
 }
 
 void qmeanabsolutedeviation(const QNumber* x, std::size_t n, QNumber* c) {

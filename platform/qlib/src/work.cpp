@@ -136,6 +136,12 @@ void store(mpfr_srcptr v, QNumber* q, bool reportUnderflow) {
     s[20] = std::uint16_t(limbs[0] >> 48);
 }
 
+void storeRounded(mpfr_srcptr v, QNumber* q) {
+    mpfr_ptr r = scratch(5);
+    mpfr_set(r, v, MPFR_RNDN);
+    store(r, q);
+}
+
 void storec(mpc_srcptr z, ComplexQ* c) {
     store(mpc_realref(z), &c->r);
     store(mpc_imagref(z), &c->i);

@@ -34,6 +34,26 @@ void store(mpfr_srcptr v, QNumber* q, bool reportUnderflow = false);
 void storec(mpc_srcptr z, ComplexQ* c);
 
 void setLargest(QNumber* q, bool negative);
+
+// An MPFR number of a precision of its own (the work variables above hold
+// the kit's 336 bits), freed with it: for sums held exactly and for working
+// at more bits than the kit keeps. store() takes it through a work variable.
+class Owned {
+public:
+    explicit Owned(mpfr_prec_t bits) { mpfr_init2(v_, bits < MPFR_PREC_MIN ? MPFR_PREC_MIN : bits); }
+    ~Owned() { mpfr_clear(v_); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    mpfr_ptr get() { return v_; }
+    operator mpfr_ptr() { return v_; }
+    mpfr_prec_t bits() const { return mpfr_get_prec(v_); }
+
+private:
+    mpfr_t v_;
+};
+
+// v rounded once to the kit's precision and stored with store()'s rules.
+void storeRounded(mpfr_srcptr v, QNumber* q);
 inline bool isNegative(const QNumber* q) { return q->w[0] != 0 && q->w[1] != 0; }
 
 }  // namespace qlib_detail

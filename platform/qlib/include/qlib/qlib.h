@@ -104,11 +104,19 @@ void qsum(const QNumber* x, std::size_t n, QNumber* c);          // c = x[0] + .
 void qsumsquares(const QNumber* x, std::size_t n, QNumber* c);   // c = x[0]^2 + ... + x[n-1]^2
 void qmean(const QNumber* x, std::size_t n, QNumber* c);         // c = sum / n; 0 for n = 0
 void qsquareddeviations(const QNumber* x, std::size_t n, QNumber* c);      // c = sum (x - mean)^2
+// c = sqrt(sum (x - mean)^2 / n), or / (n - 1) for a sample's; rounded once,
+// so values near the largest number have their spread although their
+// squares lie past it. n = 0, or 1 for a sample: 0 and the singularity code.
+void qstandarddeviation(const QNumber* x, std::size_t n, bool sample, QNumber* c);
 void qmeanabsolutedeviation(const QNumber* x, std::size_t n, QNumber* c);  // c = sum |x - mean| / n
 
 // Elementary functions.
 void qexp(const QNumber* x, QNumber* c);
 void qlog(const QNumber* x, QNumber* c);
+// ln(1 + x) and e^x - 1, right to the last bit for a tiny x (a rate of
+// 1E-30 keeps its digits, where 1 + x has lost them).
+void qlog1p(const QNumber* x, QNumber* c);  // x < -1: domain code; x = -1: singularity code
+void qexpm1(const QNumber* x, QNumber* c);
 void qsqrt(const QNumber* x, QNumber* c);  // x < 0: 0 and the domain code
 void qasin(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
 void qacos(const QNumber* x, QNumber* c);  // |x| > 1: 0 and the domain code
@@ -124,6 +132,24 @@ void qcos(const QNumber* x, QNumber* c);
 void qsinh(const QNumber* x, QNumber* c);
 void qtanh(const QNumber* x, QNumber* c);
 void qgamma(const QNumber* x, QNumber* c);  // 0 and negative integers: 0 and the domain code
+
+// Probability densities, each rounded once from its value worked at as many
+// bits as its arguments need (ln k! and k ln lambda of a count of 1E4000
+// cancel to a few units): right to the kit's last bits over its whole range,
+// 0 below its smallest number. Arguments outside the distribution's domain
+// give 0 and the domain code (wholeness of counts is the caller's test).
+void qpoissondensity(const QNumber* k, const QNumber* lambda, QNumber* c);      // k >= 0, lambda > 0
+void qbinomialdensity(const QNumber* k, const QNumber* n, const QNumber* p, QNumber* c);  // 0 <= k <= n, 0 <= p <= 1
+// x >= 0, k > 0, theta > 0; at x = 0 a shape below 1 gives the largest value
+// and the singularity code.
+void qgammadensity(const QNumber* x, const QNumber* k, const QNumber* theta, QNumber* c);
+void qgeometricdensity(const QNumber* k, const QNumber* p, QNumber* c);         // k >= 1, 0 < p <= 1
+void qrayleighdensity(const QNumber* x, const QNumber* variance, QNumber* c);   // x >= 0, variance > 0
+void qgaussdensity(const QNumber* x, const QNumber* mean, const QNumber* variance, QNumber* c);  // variance > 0
+
+// The n-th Fibonacci number (F(0) = 0, F(1) = 1), worked exactly and
+// rounded once.
+void qfibonacci(unsigned long n, QNumber* c);
 
 // Whole turns taken off an angle, the angle read as the decimal it stands for
 // (the shortest decimal that rounds to x: a typed decimal of up to 100
