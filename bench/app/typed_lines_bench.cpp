@@ -4,7 +4,9 @@
 // with blanks between its tokens, and every number form before % as first
 // and second operand, typed on the pages in the headless app as a user
 // types them (the app tests' driver) and checked by the tests' checkers
-// against mpmath, fractions and the rules worked by hand. Prints each
+// against mpmath, fractions and the rules worked by hand, and every function
+// at points over the whole range of the engine's numbers (each family of
+// points in each band, whole_range_check.py "all"). Prints each
 // checker's report: each disagreement, the count of each branch and
 // "checked N disagreed D". The app tests type a fixed sample of each.
 //
@@ -47,6 +49,12 @@ TEST_F(TypedLinesRun, LinesWithBlanksBetweenTheirTokens) {
 
 TEST_F(TypedLinesRun, EveryNumberFormBeforePercent) {
     EXPECT_TRUE(agreed(ZORVEX_PERCENT_FORMS_CHECKER, "percent cases"));
+}
+
+TEST_F(TypedLinesRun, EveryFunctionOverTheWholeRange) {
+    std::string names;
+    for (const std::string& name : programNames()) names += name + "\n";
+    EXPECT_TRUE(agreed(ZORVEX_WHOLE_RANGE_CHECKER, "points over the whole range", names));
 }
 
 }  // namespace

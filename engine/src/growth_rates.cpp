@@ -164,9 +164,8 @@ bool SolveInternalRate(const QNumber* flows, int count, FoundRate* rate) {
 int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& t, QNumber* periods) {
     // Present and future value both non-zero with the same sign.
     if (IsPositiveQ(QMultiply(t.presentValue, t.futureValue))) return kErrInvalidFinanceArguments;
-    static const QNumber kZero = QFromDouble(1e-12);
-    if (QCompare(QAbs(annualRate), kZero) <= 0) {
-        if (QCompare(QAbs(t.payment), kZero) < 0) return kErrInvalidFinanceArguments;
+    if (qiszero(&annualRate)) {
+        if (qiszero(&t.payment)) return kErrInvalidFinanceArguments;
         *periods = Negated(QDivide(QAdd(t.presentValue, t.futureValue), t.payment));
         return 0;
     }
@@ -177,9 +176,15 @@ int SolveTvmPeriods(const QNumber& annualRate, const TvmTerms& t, QNumber* perio
     const QNumber paid = t.atBeginning ? QMultiply(t.payment, growth) : t.payment;
     const QNumber denominator = QAdd(QMultiply(i, t.presentValue), paid);
     if (qiszero(&denominator)) return kErrInvalidFinanceArguments;
-    const QNumber g = QDivide(QSubtract(paid, QMultiply(i, t.futureValue)), denominator);
-    if (!IsPositiveQ(g)) return kErrInvalidFinanceArguments;
-    *periods = QDivide(Log(g), Log(growth));
+    // n = ln g / ln(1 + i) with g = (paid - i fv) / (i pv + paid), from
+    // g - 1 = -i (pv + fv) / (i pv + paid) through ln(1 + x): a rate of 1E-20 %
+    // keeps its digits, which 1 + i and g round away.
+    const QNumber grown = Negated(QDivide(QMultiply(i, QAdd(t.presentValue, t.futureValue)), denominator));
+    if (!IsPositiveQ(QAdd(grown, kQOne))) return kErrInvalidFinanceArguments;
+    QNumber logG, logGrowth;
+    qlog1p(&grown, &logG);
+    qlog1p(&i, &logGrowth);
+    *periods = QDivide(logG, logGrowth);
     return 0;
 }
 

@@ -69,20 +69,24 @@ class TypedLinesAppTest : public EngineResultsAppTest {
     // A line typed on the page the head names ("sci", "stat", "sci RAD",
     // "sci GRAD"; DEG unless named) and the result line it shows. The
     // statistics page holds the checker's data set (typed into its data
-    // editor the first time).
+    // editor the first time, and again when the checker names another).
     std::string typedOn(const std::string& head, const std::string& text) {
         const bool statistics = head.rfind("stat", 0) == 0;
-        const std::string angle = head.find("RAD") != std::string::npos    ? "RAD"
-                                  : head.find("GRAD") != std::string::npos ? "GRA"
-                                                                           : "DEG";
+        // GRAD first: its name holds RAD's.
+        const std::string angle = head.find("GRAD") != std::string::npos  ? "GRA"
+                                  : head.find("RAD") != std::string::npos ? "RAD"
+                                                                          : "DEG";
         ZRKeyboard* pad = nullptr;
         UILEDView* line = nullptr;
         if (statistics) {
             ZRStatisticsController& page = *pager().statisticsController();
             if (!statisticsShown_) {
                 showModule(kModuleStatistics);
-                if (!typeStatisticsData(page)) return "(the data set was not typed)";
                 statisticsShown_ = true;
+            }
+            if (!dataTyped_) {
+                if (!typeStatisticsData(page)) return "(the data set was not typed)";
+                dataTyped_ = true;
             }
             pad = page.keyboard();
             line = page.ledView();
@@ -132,8 +136,9 @@ class TypedLinesAppTest : public EngineResultsAppTest {
                 if (given.empty()) continue;
                 if (given.rfind("DATA\t", 0) == 0) {
                     std::istringstream values(given.substr(5));
-                    statisticsData_.clear();
-                    for (std::string value; values >> value;) statisticsData_.push_back(value);
+                    std::vector<std::string> data;
+                    for (std::string value; values >> value;) data.push_back(value);
+                    holdData(data);
                     continue;
                 }
                 if (given.rfind("NO CASES\t", 0) == 0) {
@@ -155,6 +160,14 @@ class TypedLinesAppTest : public EngineResultsAppTest {
         return refused + CheckerOutput(run + " check < " + shownFile);
     }
     int casesTyped() const { return casesTyped_; }
+
+    // The data set the statistics cases from here on run on: typed into the
+    // page's data editor before the next of them.
+    void holdData(const std::vector<std::string>& data) {
+        if (data == statisticsData_) return;
+        statisticsData_ = data;
+        dataTyped_ = false;
+    }
 
   private:
     // The settings the calculator's own keys change (memory, notation,
@@ -296,5 +309,6 @@ class TypedLinesAppTest : public EngineResultsAppTest {
 
     std::vector<std::string> statisticsData_;
     bool statisticsShown_ = false;
+    bool dataTyped_ = false;
     int casesTyped_ = 0;
 };

@@ -46,9 +46,11 @@ checked against Python's mpmath, exact fractions and exact integers.
       report as "check" prints it.
 
 What is right. A number shown is right when it lies within half a unit of
-its last digit shown of the true value (each part of a complex one) and
-shows at least fifteen significant digits, or is the true value rounded to
-twenty digits with its trailing zeros left off. A true value at or past the
+its last digit shown of the true value (each part of a complex one), and
+within half a unit of the twentieth digit the line has room for (counted
+from the first digit of the integer part, the 0 of 0.000ddd included, or of
+the mantissa): the line leaves off trailing zeros, never a digit that is
+wrong. A true value at or past the
 largest number the calculator holds (2^16128) is refused with a word and no
 number; one below its smallest (2^-16639, where the number kit's range
 ends) shows 0 or a word. Points within 1E-25 of either bound are not made.
@@ -160,6 +162,14 @@ def f(x):
     return mpf(x.numerator) / x.denominator
 
 
+def working_bits(xs):
+    """Enough bits for a model of these arguments: what the largest of them
+    needs to be held to the unit (an angle's whole turns, a count's
+    logarithm against its neighbours) and 200 more."""
+    top = max((abs(x) for x in xs), default=Fraction(1))
+    return 256 + max(0, top.numerator.bit_length() - top.denominator.bit_length())
+
+
 # ---- the functions ----------------------------------------------------------
 
 class Family:
@@ -168,11 +178,13 @@ class Family:
     (None when the band has no point), `model(*fractions)` the true value
     (an mpmath number, or Refused), `exact` the arguments the calculator
     reads as the decimal typed, `data` whether the statistics page's data set
-    is the argument."""
+    is the argument, `bits(fractions)` the working precision of the model
+    (working_bits unless the function scales with its amounts)."""
 
-    def __init__(self, label, head, template, make, model, bands=BANDS[:3], exact=(), data=False):
+    def __init__(self, label, head, template, make, model, bands=BANDS[:3], exact=(), data=False, bits=None):
         self.label, self.head, self.template = label, head, template
         self.make, self.model, self.bands, self.exact, self.data = make, model, bands, exact, data
+        self.bits = bits or working_bits
         pattern = re.escape(template)
         for k in range(template.count("{")):
             pattern = pattern.replace(re.escape("{%d}" % k), r"(?P<a%d>-?[0-9.]+(?:E-?[0-9]+)?)" % k)
@@ -251,23 +263,35 @@ def at_least_one(rng, band, sign=0):
 
 TURN = {"sci": 360, "sci GRAD": 400}
 
+# The circular functions of an angle given as half turns (sin(pi t) and
+# cos(pi t), 0 exactly at whole and half numbers of half turns), with the
+# poles of tan, sec and csc refused.
+CIRCULAR = {
+    "sin": lambda s, c: s, "cos": lambda s, c: c,
+    "tan": lambda s, c: s / c if c else Refused("a pole"),
+    "sec": lambda s, c: 1 / c if c else Refused("a pole"),
+    "csc": lambda s, c: 1 / s if s else Refused("a pole"),
+}
 
-def angle(x, head):
-    """The angle typed, in radians, whole turns taken off exactly (to the
-    nearest turn, so that a tiny angle keeps its digits)."""
+
+def circular_value(name, x, head):
+    """The function of the angle typed: in DEG and GRAD whole turns come
+    off exactly and the rest is worked in half turns, in RAD on the
+    working bits (enough for the angle's size)."""
     if head in TURN:
         turn = TURN[head]
-        return f(x - turn * round(x / turn)) * 2 * mpmath.pi / turn
-    return f(x)
+        half_turns = f((x - turn * round(x / turn)) * 2 / turn)
+        return CIRCULAR[name](mpmath.sinpi(half_turns), mpmath.cospi(half_turns))
+    return CIRCULAR[name](mpmath.sin(f(x)), mpmath.cos(f(x)))
 
 
 def in_unit(r, head):
     return r * TURN[head] / (2 * mpmath.pi) if head in TURN else r
 
 
-def circular(name, fn):
+def circular(name):
     """sin, cos, tan, sec, csc in DEG, RAD and GRAD."""
-    return [unary(name, name + "({0})", any_sign(), (lambda h: lambda x: fn(angle(x, h)))(head), head=head,
+    return [unary(name, name + "({0})", any_sign(), (lambda h: lambda x: circular_value(name, x, h))(head), head=head,
                   exact=(0,)) for head in ("sci", "sci RAD", "sci GRAD")]
 
 
@@ -614,6 +638,16 @@ def tvm_points(kind):
     return make
 
 
+def money_bits(periods_at=None):
+    """The working precision of a money function: its value scales with
+    the amounts, so their size needs no bits; a number of periods n needs
+    those of n ln(1 + i)."""
+    def bits(xs):
+        n = abs(xs[periods_at]) if periods_at is not None else Fraction(1)
+        return 320 + max(0, n.numerator.bit_length() - n.denominator.bit_length())
+    return bits
+
+
 def growth_less_one(i, n):
     """(1 + i)^n - 1 without losing a tiny rate's digits."""
     return mpmath.expm1(n * mpmath.log1p(i))
@@ -715,7 +749,19 @@ def depreciation_points(kind):
 
 
 def declining_balance(cost, salvage, life, period):
-    return table.declining_balance(cost, salvage, int(life), int(period))
+    """The function table's declining balance, with the calculator's stated
+    rule for the year in which the salvage value is passed: that year's
+    share of the months after the first year's (0 when the first year was
+    whole)."""
+    rate = Fraction(round(float(1 - (f(salvage) / f(cost)) ** (mpf(1) / life)) * 1000), 1000)
+    total = cost * rate
+    dep = total
+    for _ in range(int(period) - 1):
+        dep = (cost - total) * rate
+        if total + dep > cost - salvage:
+            return mpf(0)
+        total += dep
+    return f(dep)
 
 
 # ---- the table --------------------------------------------------------------
@@ -793,9 +839,7 @@ TABLE = {
                    exact(lambda a, b: a * Fraction(10) ** int(b)))],
     **word_ops(),
     # ---- functions of one operand ----
-    **{name: circular(name, fn) for name, fn in (
-        ("sin", mpmath.sin), ("cos", mpmath.cos), ("tan", mpmath.tan),
-        ("sec", mpmath.sec), ("csc", mpmath.csc))},
+    **{name: circular(name) for name in CIRCULAR},
     "asin": inverse_circular("asin", mpmath.asin, unit_interval),
     "acos": inverse_circular("acos", mpmath.acos, unit_interval),
     "atan": inverse_circular("atan", mpmath.atan, any_sign()),
@@ -868,19 +912,19 @@ TABLE = {
     "NPV": [Family("NPV", "sci", "NPV({0};{1};{2};{3})",
                    lambda rng, band: (lambda a: None if a is None else [decimal_text(rng, 0, 3)] + a)(
                        [amount(rng, band, 0) for _ in range(3)] if exponent_in(rng, band) is not None else None),
-                   npv)],
-    "IRR": [Family("IRR", "sci", "IRR(-{0};{1};{2})", irr_points, lambda a, b, c: irr(-a, b, c))],
-    "sln": [Family("sln", "sci", "sln({0};{1};{2})", depreciation_points("sln"), exact(lambda c, s, n: (c - s) / n))],
+                   npv, bits=money_bits())],
+    "IRR": [Family("IRR", "sci", "IRR(-{0};{1};{2})", irr_points, lambda a, b, c: irr(-a, b, c), bits=money_bits())],
+    "sln": [Family("sln", "sci", "sln({0};{1};{2})", depreciation_points("sln"), exact(lambda c, s, n: (c - s) / n), bits=money_bits())],
     "syd": [Family("syd", "sci", "syd({0};{1};{2};{3})", depreciation_points("syd"),
-                   exact(lambda c, s, n, p: (c - s) * (n - p + 1) * 2 / ((n + 1) * n)))],
-    "db": [Family("db", "sci", "db({0};{1};{2};{3})", depreciation_points("db"), declining_balance)],
-    "pv": [Family("pv", "sci", "pv({0};{1};{2};{3};{4})", tvm_points("pv"), tvm("pv"), bands=BANDS[:4])],
-    "fv": [Family("fv", "sci", "fv({0};{1};{2};{3};{4})", tvm_points("fv"), tvm("fv"), bands=BANDS[:3] + ("past the edge",))],
-    "pmt": [Family("pmt", "sci", "pmt({0};{1};{2};{3};{4})", tvm_points("pmt"), tvm("pmt"), bands=BANDS[:4])],
+                   exact(lambda c, s, n, p: (c - s) * (n - p + 1) * 2 / ((n + 1) * n)), bits=money_bits())],
+    "db": [Family("db", "sci", "db({0};{1};{2};{3})", depreciation_points("db"), declining_balance, bits=money_bits())],
+    "pv": [Family("pv", "sci", "pv({0};{1};{2};{3};{4})", tvm_points("pv"), tvm("pv"), bits=money_bits(1), bands=BANDS[:4])],
+    "fv": [Family("fv", "sci", "fv({0};{1};{2};{3};{4})", tvm_points("fv"), tvm("fv"), bits=money_bits(1), bands=BANDS[:3] + ("past the edge",))],
+    "pmt": [Family("pmt", "sci", "pmt({0};{1};{2};{3};{4})", tvm_points("pmt"), tvm("pmt"), bits=money_bits(1), bands=BANDS[:4])],
     "nper": [Family("nper", "sci", "nper({0};{1};{2};{3};{4})", tvm_points("nper"),
-                    tvm("nper"))],
+                    tvm("nper"), bits=money_bits(None))],
     "rate": [Family("rate", "sci", "rate({0};{1};{2};{3};{4})", tvm_points("rate"),
-                    tvm("rate"))],
+                    tvm("rate"), bits=money_bits(0))],
     # ---- statistics of the data list ----
     **{name: [Family(name, "stat", name + "(X)", lambda rng, band: [], (lambda fn: fn)(fn), data=True)]
        for name, fn in STATISTICS.items()},
@@ -923,16 +967,8 @@ def entry(name):
 
 # ---- making the cases ---------------------------------------------------------
 
-def working_bits(xs):
-    """Enough bits for a model of these arguments: what the largest of them
-    needs to be held to the unit (an angle's whole turns, a count's
-    logarithm against its neighbours) and 200 more."""
-    top = max((abs(x) for x in xs), default=Fraction(1))
-    return 256 + max(0, top.numerator.bit_length() - top.denominator.bit_length())
-
-
 def true_value(family, xs):
-    with mpmath.workprec(working_bits(xs)):
+    with mpmath.workprec(family.bits(xs)):
         try:
             v = family.model(*xs)
         except (ValueError, ZeroDivisionError, mpmath.libmp.NoConvergence) as error:
@@ -962,7 +998,7 @@ def moved_by_rounding(family, xs):
     held = [x if k in family.exact else kit_rounded(x) for k, x in enumerate(xs)]
     if held == list(xs):
         return mpf(0)
-    with mpmath.workprec(working_bits(xs) + 2 * KIT_BITS):
+    with mpmath.workprec(family.bits(xs) + 2 * KIT_BITS):
         try:
             base, moved = family.model(*xs), family.model(*held)
         except (ValueError, ZeroDivisionError, mpmath.libmp.NoConvergence):
@@ -1064,13 +1100,27 @@ def expected(branches, text):
     return true_value(family, family.arguments(text))
 
 
-def part_right(part, want):
+# The digits a result line has room for: the line leaves off trailing zeros,
+# so every digit up to the twentieth must be right.
+ROOM = 20
+
+
+def room_unit(shown):
+    """The unit of the twentieth digit of a shown number: counted from the
+    first digit of its integer part (a 0 of 0.000ddd included), or of its
+    mantissa in the E form."""
+    t = shown.replace(",", "").lstrip("+-")
+    mantissa, _, exponent = t.partition("E")
+    whole = mantissa.split(".")[0]
+    return mpf(10) ** (int(exponent or 0) + len(whole) - ROOM)
+
+
+def part_right(part, text, want):
     if part is None:
         return want == 0
-    value, unit, digits = part
-    if abs(value - want) > unit * mpf("0.5000001"):
-        return False
-    return digits >= 15 or abs(value - want) <= abs(want) * mpf("5e-19")
+    value, unit, _ = part
+    slack = mpf("0.5000001")
+    return abs(value - want) <= unit * slack and abs(value - want) <= room_unit(text) * slack
 
 
 def judge(branches, text, shown):
@@ -1094,9 +1144,26 @@ def judge(branches, text, shown):
     if parts is None:
         return False, mpmath.nstr(want, 25)
     real, imaginary = parts
-    with mpmath.workprec(max(256, int(abs(mpmath.log(size + (size == 0), 2))) + 256) if size else 256):
-        ok = part_right(real, want.real) and part_right(imaginary, want.imag)
+    texts = shown_parts(shown)
+    with mpmath.workprec(256):
+        ok = part_right(real, texts[0], want.real) and part_right(imaginary, texts[1], want.imag)
     return ok, mpmath.nstr(want, 25)
+
+
+def shown_parts(shown):
+    """The texts of the real and imaginary parts of a shown number."""
+    s = shown.strip()
+    s = s[2:] if s.startswith("= ") else s
+    if " " in s:  # the harness: "REAL IMAGINARYi"
+        real, imaginary = s.split(" ", 1)
+        return real, imaginary.rstrip("i")
+    if not s.endswith("i"):
+        return s, "0"
+    body = s[:-1]
+    cut = max(body.rfind("+"), body.rfind("-"))
+    while cut > 0 and body[cut - 1] == "E":
+        cut = max(body.rfind("+", 0, cut - 1), body.rfind("-", 0, cut - 1))
+    return (body[:cut], body[cut:]) if cut > 0 else ("0", body if body not in ("", "-") else body + "1")
 
 
 def check(lines):
