@@ -50,7 +50,8 @@ its last digit shown of the true value (each part of a complex one), and
 within half a unit of the twentieth digit the line has room for (counted
 from the first digit of the integer part, the 0 of 0.000ddd included, or of
 the mantissa): the line leaves off trailing zeros, never a digit that is
-wrong. A true value at or past the
+wrong; and however few places a small number leaves for its digits, at
+least twelve of them are shown (so 0 is never a tiny value). A true value at or past the
 largest number the calculator holds (2^16128) is refused with a word and no
 number; one below its smallest (2^-16639, where the number kit's range
 ends) shows 0 or a word. Points within 1E-25 of either bound are not made.
@@ -1120,7 +1121,8 @@ def part_right(part, text, want):
         return want == 0
     value, unit, _ = part
     slack = mpf("0.5000001")
-    return abs(value - want) <= unit * slack and abs(value - want) <= room_unit(text) * slack
+    error = abs(value - want)
+    return error <= unit * slack and error <= room_unit(text) * slack and error <= abs(want) * mpf("1e-12")
 
 
 def judge(branches, text, shown):

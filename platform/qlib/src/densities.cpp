@@ -74,8 +74,17 @@ void storeWhole(long v, QNumber* c) {
     store(r, c);
 }
 
+// Counts up to this are taken as the product v! itself: MPFR's ln gamma of
+// a small argument costs ten to a hundred times as much.
+constexpr unsigned long kFactorialByProduct = 1000;
+
 // ln(v!) = ln gamma(v + 1).
 void logFactorial(mpfr_ptr out, mpfr_srcptr v, mpfr_ptr work) {
+    if (mpfr_integer_p(v) && mpfr_cmp_ui(v, kFactorialByProduct) <= 0) {
+        mpfr_fac_ui(out, mpfr_get_ui(v, kWorkRounding), kWorkRounding);
+        mpfr_log(out, out, kWorkRounding);
+        return;
+    }
     mpfr_add_ui(work, v, 1, kWorkRounding);
     int sign = 0;
     mpfr_lgamma(out, &sign, work, kWorkRounding);
