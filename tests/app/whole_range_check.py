@@ -457,21 +457,22 @@ STATISTICS = {
 DATA_SET_BANDS = ("below 1E-308", "ordinary", "above 1E308", "edge")
 
 
-def data_set(number):
-    """The band of a data set and its values: each of the band's
-    magnitudes, or at the edge values near the largest number, whose sum
-    and squares lie past it though their mean and spread do not."""
+def data_set(number, band):
+    """The values of a data set of the band: each of the band's magnitudes,
+    or at the edge an even count of values near the largest number, whose
+    sum and squares lie past it though their mean, median and spread do
+    not. `number` draws them."""
     rng = random.Random(1000 + number)
-    band = DATA_SET_BANDS[number % len(DATA_SET_BANDS)]
     size = rng.randint(2, 7)
     if band == "edge":
+        size = rng.choice((2, 4, 6))
         values = [("-" if rng.random() < 0.3 else "") + decimal_of(str(rng.randint(10 ** 11, 10 ** 12 - 1)), 4854)
                   for _ in range(size)]
     else:
         values = [magnitude(rng, band, sign=0) for _ in range(size)]
     if rng.random() < 0.3:
         values.append(values[0])  # a value twice: a mode
-    return band, values
+    return values
 
 
 # ---- distributions: the densities on mpmath, from their logarithms --------
@@ -608,17 +609,16 @@ def amount(rng, band, sign=0):
     return magnitude(rng, band, sign=sign, high=4800)
 
 
-def tvm_points(kind):
+def tvm_points(kind, tiny_rate=False):
     """The TVM functions: amounts of the band, an ordinary rate and count;
-    in the ordinary band also a rate far below a cent's worth (1E-40 to
-    1E-10 per cent), where the interest must not be taken for none, or one
-    of the tiny band."""
+    with tiny_rate, ordinary amounts at a rate far below a cent's worth
+    (1E-19 to 1E-12 per cent: its interest shows within the twenty digits,
+    and must not be taken for none) or of the band below the doubles."""
     def make(rng, band):
         rate = decimal_text(rng, rng.randint(-1, 1), 4)
-        if band == "ordinary" and rng.random() < 0.4:
-            rate = decimal_text(rng, rng.randint(-40, -10), 5)
-        elif band == "ordinary" and rng.random() < 0.2:
-            rate = magnitude(rng, "below 1E-308", sign=1)
+        if tiny_rate:
+            rate = decimal_text(rng, rng.randint(-19, -12), 5) if band == "ordinary" else magnitude(rng, band, sign=1)
+            band = "ordinary"
         n = str(rng.randint(1, 480))
         if band in ("edge", "past the edge"):
             # A term so long that the growth over it lies past the largest
@@ -919,15 +919,25 @@ TABLE = {
     "syd": [Family("syd", "sci", "syd({0};{1};{2};{3})", depreciation_points("syd"),
                    exact(lambda c, s, n, p: (c - s) * (n - p + 1) * 2 / ((n + 1) * n)), bits=money_bits())],
     "db": [Family("db", "sci", "db({0};{1};{2};{3})", depreciation_points("db"), declining_balance, bits=money_bits())],
-    "pv": [Family("pv", "sci", "pv({0};{1};{2};{3};{4})", tvm_points("pv"), tvm("pv"), bits=money_bits(1), bands=BANDS[:4])],
-    "fv": [Family("fv", "sci", "fv({0};{1};{2};{3};{4})", tvm_points("fv"), tvm("fv"), bits=money_bits(1), bands=BANDS[:3] + ("past the edge",))],
-    "pmt": [Family("pmt", "sci", "pmt({0};{1};{2};{3};{4})", tvm_points("pmt"), tvm("pmt"), bits=money_bits(1), bands=BANDS[:4])],
-    "nper": [Family("nper", "sci", "nper({0};{1};{2};{3};{4})", tvm_points("nper"),
-                    tvm("nper"), bits=money_bits(None))],
-    "rate": [Family("rate", "sci", "rate({0};{1};{2};{3};{4})", tvm_points("rate"),
-                    tvm("rate"), bits=money_bits(0))],
+    "pv": [Family("pv", "sci", "pv({0};{1};{2};{3};{4})", tvm_points("pv"), tvm("pv"), bits=money_bits(1),
+                  bands=BANDS[:4]),
+           Family("pv at a tiny rate", "sci", "pv({0};{1};{2};{3};{4})", tvm_points("pv", True), tvm("pv"),
+                  bits=money_bits(1), bands=BANDS[:2])],
+    "fv": [Family("fv", "sci", "fv({0};{1};{2};{3};{4})", tvm_points("fv"), tvm("fv"), bits=money_bits(1),
+                  bands=BANDS[:3] + ("past the edge",)),
+           Family("fv at a tiny rate", "sci", "fv({0};{1};{2};{3};{4})", tvm_points("fv", True), tvm("fv"),
+                  bits=money_bits(1), bands=BANDS[:2])],
+    "pmt": [Family("pmt", "sci", "pmt({0};{1};{2};{3};{4})", tvm_points("pmt"), tvm("pmt"), bits=money_bits(1),
+                   bands=BANDS[:4]),
+            Family("pmt at a tiny rate", "sci", "pmt({0};{1};{2};{3};{4})", tvm_points("pmt", True), tvm("pmt"),
+                   bits=money_bits(1), bands=BANDS[:2])],
+    "nper": [Family("nper", "sci", "nper({0};{1};{2};{3};{4})", tvm_points("nper"), tvm("nper"), bits=money_bits()),
+             Family("nper at a tiny rate", "sci", "nper({0};{1};{2};{3};{4})", tvm_points("nper", True),
+                    tvm("nper"), bits=money_bits(), bands=BANDS[:2])],
+    "rate": [Family("rate", "sci", "rate({0};{1};{2};{3};{4})", tvm_points("rate"), tvm("rate"), bits=money_bits(0))],
     # ---- statistics of the data list ----
-    **{name: [Family(name, "stat", name + "(X)", lambda rng, band: [], (lambda fn: fn)(fn), data=True)]
+    **{name: [Family(name, "stat", name + "(X)", lambda rng, band: [], (lambda fn: fn)(fn), bands=DATA_SET_BANDS,
+                     data=True)]
        for name, fn in STATISTICS.items()},
 }
 TABLE["X"] = TABLE["N"]
@@ -1053,9 +1063,9 @@ def generate(which, names, seed=1):
             for band in bands_of(which, family, turn):
                 if family.data:
                     data_number += 1
-                    set_band, values = data_set(data_number)
+                    values = data_set(data_number, band)
                     data_lines.append((data_number, values, "%s\t%s\t%s" % (
-                        family.head, ",".join((name, family.label, set_band, family.head, "data %d" % data_number)),
+                        family.head, ",".join((name, family.label, band, family.head, "data %d" % data_number)),
                         family.template)))
                     continue
                 for _ in range(40):
@@ -1094,7 +1104,7 @@ def expected(branches, text):
         return None
     if family.data:
         number = int(fields[4].split()[1])
-        xs = [value_of(v) for v in data_set(number)[1]]
+        xs = [value_of(v) for v in data_set(number, fields[2])]
         with mpmath.workprec(working_bits(xs)):
             v = family.model(xs)
             return +v if isinstance(v, (mpf, mpc)) else v
