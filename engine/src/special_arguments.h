@@ -25,8 +25,6 @@ public:
 
     // Reads values until the list ends or maxCount are read: the count, or
     // -1 when an argument fails. More than kMaxSpecialArguments gives -8.
-    int ReadValues(double* values, int maxCount);
-    // The same, the values kept in the kit's precision.
     int ReadValues(QNumber* values, int maxCount);
 
 private:
@@ -35,10 +33,6 @@ private:
     int position_ = 0;
     std::unique_ptr<char[]> work_;
 };
-
-// Stores a double result as the call's value; a result that is not finite
-// (an overflow, or not a number) sets -55 and gives 0.
-ComplexQ FiniteResult(ZorvexCore& engine, double value);
 
 // List-shape statistics of the data list in register 29 (ids 12, 13, 15 to
 // 24 and 37).

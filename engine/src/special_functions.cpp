@@ -1,8 +1,6 @@
 // The special-function evaluator: reads a call's arguments and computes the
 // integer, combinatorial and word-size functions itself; statistics,
 // distributions, calculus and finance are handed to their own sources.
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -50,21 +48,6 @@ int ArgumentReader::ReadValues(QNumber* values, int maxCount) {
         return -1;
     }
     return count;
-}
-
-int ArgumentReader::ReadValues(double* values, int maxCount) {
-    QNumber exact[kMaxSpecialArguments];
-    const int count = ReadValues(exact, std::min(maxCount, kMaxSpecialArguments));
-    for (int k = 0; k < count; ++k) values[k] = DoubleFromQ(exact[k]);
-    return count;
-}
-
-ComplexQ FiniteResult(ZorvexCore& engine, double value) {
-    if (!std::isfinite(value)) {
-        engine.m_nError = kErrInfiniteResult;
-        return ComplexZero();
-    }
-    return ComplexFromDouble(value);
 }
 
 }  // namespace engine_detail
