@@ -25,12 +25,6 @@ QNumber Exp(const QNumber& x) {
     return y;
 }
 
-QNumber Log(const QNumber& x) {
-    QNumber y;
-    qlog(&x, &y);
-    return y;
-}
-
 QNumber Negated(const QNumber& x) { return QSubtract(kQZero, x); }
 
 bool IsPositiveQ(const QNumber& v) { return qcompare(&v, &kQZero) > 0; }
