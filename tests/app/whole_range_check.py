@@ -466,7 +466,8 @@ def data_set(number, band):
     size = rng.randint(2, 7)
     if band == "edge":
         size = rng.choice((2, 4, 6))
-        values = [("-" if rng.random() < 0.3 else "") + decimal_of(str(rng.randint(10 ** 11, 10 ** 12 - 1)), 4854)
+        # From 5.2E4854 up: any two of a sign sum past the largest number.
+        values = [("-" if rng.random() < 0.15 else "") + decimal_of(str(rng.randint(52 * 10 ** 10, 10 ** 12 - 1)), 4854)
                   for _ in range(size)]
     else:
         values = [magnitude(rng, band, sign=0) for _ in range(size)]
