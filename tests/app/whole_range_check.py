@@ -668,7 +668,7 @@ def tvm(unknown):
                 i = rate / (100 * ppy)
                 g1 = growth_less_one(i, n)
                 return (pv * (g1 + 1) + pmt * g1 / i + fv) / scale
-            return first_positive_root(balance)
+            return rate_root(balance, -100 * ppy)
         first, second, third, fourth, ppy = (f(x) for x in xs)
         i = first / (100 * ppy)
         if unknown == "nper":
@@ -696,23 +696,29 @@ def tvm(unknown):
     return model
 
 
-def first_positive_root(g):
-    """The smallest positive root of g, closed in by bisection from the
-    first sign change on a grid from 1E-8 to 1E6."""
-    low = mpf(10) ** -8
-    g_low = g(low)
-    for k in range(-79, 61):
-        high = mpf(10) ** (mpf(k) / 10)
-        g_high = g(high)
-        if (g_low < 0) != (g_high < 0):
-            for _ in range(220):  # 66 digits, far beyond the twenty shown
-                middle = (low + high) / 2
-                if (g(middle) < 0) == (g_low < 0):
-                    low = middle
-                else:
-                    high = middle
-            return (low + high) / 2
-        low, g_low = high, g_high
+def rate_root(g, lowest):
+    """The smallest positive root of g, else the negative one nearest 0
+    (above `lowest`), closed in by bisection from the first sign change on
+    a grid of sizes from 1E-8 to 1E6."""
+    for side in (1, -1):
+        low = side * mpf(10) ** -8
+        g_low = g(low)
+        for k in range(-79, 61):
+            high = side * mpf(10) ** (mpf(k) / 10)
+            if side < 0 and high <= lowest:
+                high = lowest * (1 - mpf(10) ** -30)
+            g_high = g(high)
+            if (g_low < 0) != (g_high < 0):
+                for _ in range(220):  # 66 digits, far beyond the twenty shown
+                    middle = (low + high) / 2
+                    if (g(middle) < 0) == (g_low < 0):
+                        low = middle
+                    else:
+                        high = middle
+                return (low + high) / 2
+            if side < 0 and high <= lowest * (1 - mpf(10) ** -31):
+                break
+            low, g_low = high, g_high
     return Refused("no rate balances the loan")
 
 
