@@ -3,8 +3,10 @@
 // page (and the statistics page, for the statistics of its data), each
 // result line checked against mpmath and exact integers (the call is given
 // beside each case). The class test types a fixed sample made by
-// whole_range_check.py; the long run, build/test/bench/app/typed_lines_bench,
-// types a case of every family in every band (see the checker for more).
+// whole_range_check.py (a point of each family of points); the long run,
+// build/test/bench/app/typed_lines_bench, types twenty points of every
+// family in every band, and the CTest entry zorvex_calc.whole_range runs one
+// of each through the harness.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -42,17 +44,17 @@ TEST_F(TypedLinesAppTest, DensitiesAndFibonacciNumbersShowEveryDigitRight) {
 }
 
 // Faults the whole-range check found beside them, each met as a user meets
-// it: lcm took a double product (2147483647 * 2147483646 is
-// 4611686011984936962, exactly); fnRoot held a root below 1E-64 for 0;
-// sln, pv and the geometric density decided in doubles whether there is an
-// answer and refused amounts past 1E308 or chances below 1E-308 (by hand:
-// (1E400 - 1E399)/3 = 3E399; a payment of 1000 a month at 6 % a year for
-// ever is worth 1000 / 0.005 = 200000; (1 - 1E-2390)^2 1E-2390 is 1E-2390
-// to far more than 20 digits); a rate of 1E-13 % was taken for no interest
-// (1000 (1 - 1.000000000000083e-13/1200)^-360 ... by mpmath:
-// 1000 * -expm1(-360 log1p(1e-13/1200)) / (1e-13/1200) = 359999.999999994585000000...);
-// and the spread and median of two values near the largest number overflowed
-// in their sums (by hand: 8.5E4854 and 5E4853).
+// it. lcm took a double product: 2147483647 x 2147483646 = 4611686011984936962
+// (exact integers). fnRoot held its noise to 1E-64 and showed 0 for the root
+// 1.5E-300 of x - 1.5E-300. sln, pv and the geometric density decided in
+// doubles whether there is an answer and refused amounts past 1E308 and
+// chances below 1E-308: by hand (1E400 - 1E399)/3 = 3E399; 1000 a month at
+// 6 % a year for 1E4000 months is worth 1000/0.005 = 200000 to far more than
+// 20 digits; (1 - 1E-2390)^2 x 1E-2390 is 1E-2390 likewise. A rate of 1E-13 %
+// was taken for none: by mpmath, with i = 1e-13/1200,
+// 1000 * -expm1(-360 * log1p(i)) / i = 359999.99999999458500000000005. The
+// spread and median of 9E4854 and 8E4854 overflowed in their sums: by hand
+// 5E4853 and 8.5E4854.
 TEST_F(TypedLinesAppTest, FunctionsKeepTheirDigitsAtTheEdgesOfTheRange) {
     const Shown cases[] = {
         {"lcm(2147483647;2147483646)", "= 4.611686011984936962E18"},
