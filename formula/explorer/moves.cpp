@@ -12,6 +12,7 @@
 #include "explorer/legacy_lists.h"
 #include "explorer/path_bar.h"
 #include "explorer/tree_view.h"
+#include "library/held_items.h"
 #include "library/module_state.h"
 #include "library/shown_names.h"
 #include "shell/language_manager.h"
@@ -64,19 +65,19 @@ std::unique_ptr<CTreeDataFormula> readBook(const std::string& book, ReadStatus& 
     return tree;
 }
 
-// The formulas (every item but categories) anywhere below `category`.
-int formulasInside(const CTreeNode* category) {
-    int count = 0;
+// What `category` holds anywhere below it, by kind.
+HeldItems heldInside(const CTreeNode* category) {
+    HeldItems held;
     std::vector<const CTreeNode*> pending;
     if (category && category->m_pChild) pending.push_back(category->m_pChild);
     while (!pending.empty()) {
         const CTreeNode* node = pending.back();
         pending.pop_back();
-        if (node->m_uiNodeType != kFormulaNodeCategory) ++count;
+        held.add(node->m_uiNodeType);
         if (node->m_pNext) pending.push_back(node->m_pNext);
         if (node->m_pChild) pending.push_back(node->m_pChild);
     }
-    return count;
+    return held;
 }
 
 // The replace question. Replacing a category deletes what it holds, so the
@@ -98,10 +99,9 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
         std::string text =
             categories.empty()
                 ? texts.getText("kFormulaReplaceFormulaTop", "Formula",
-                                "The formula \"%s\" of \"%s\" is deleted and this one takes its place. Replace it?")
+                                "Delete the formula \"%s\" of \"%s\" and put this one in its place?")
                 : texts.getText("kFormulaReplaceFormulaIn", "Formula",
-                                "The formula \"%s\" in \"%s\" of \"%s\" is deleted and this one takes its place. "
-                                "Replace it?");
+                                "Delete the formula \"%s\" in \"%s\" of \"%s\" and put this one in its place?");
         std::vector<std::string> fillers{namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName)};
         if (!categories.empty()) fillers.push_back(ShownTraceNames(book, trace).back());
         fillers.push_back(ShownBookName(book));
@@ -110,29 +110,32 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
         return text;
     }
     const std::string stored = namesake ? namesake->m_strNodeName : std::string(moved.m_szNodeName);
-    const int count = formulasInside(namesake);
+    const HeldItems held = heldInside(namesake);
     // Inside a category the question names that category too, as the
     // formula's does: a book may hold categories of one name in several places.
     const bool top = categories.empty();
+    const bool empty = held.total() == 0;
     std::string text =
-        top ? (count == 1 ? texts.getText("kFormulaReplaceCategoryOne", "Formula",
-                                          "Replacing the category \"%s\" of \"%s\" deletes the 1 formula it holds. "
-                                          "Replace it?")
-                          : texts.getText("kFormulaReplaceCategoryMany", "Formula",
-                                          "Replacing the category \"%s\" of \"%s\" deletes the %d formulas it holds. "
-                                          "Replace it?"))
-            : (count == 1 ? texts.getText("kFormulaReplaceCategoryInOne", "Formula",
-                                          "Replacing the category \"%s\" in \"%s\" of \"%s\" deletes the 1 formula "
-                                          "it holds. Replace it?")
-                          : texts.getText("kFormulaReplaceCategoryInMany", "Formula",
-                                          "Replacing the category \"%s\" in \"%s\" of \"%s\" deletes the %d "
-                                          "formulas it holds. Replace it?"));
+        top ? (empty ? texts.getText("kFormulaReplaceCategoryEmpty", "Formula",
+                                     "Replace the empty category \"%s\" of \"%s\"?")
+                     : texts.getText("kFormulaReplaceCategory", "Formula",
+                                     "Replacing the category \"%s\" of \"%s\" deletes all it holds: %s. Replace it?"))
+            : (empty ? texts.getText("kFormulaReplaceCategoryInEmpty", "Formula",
+                                     "Replace the empty category \"%s\" in \"%s\" of \"%s\"?")
+                     : texts.getText("kFormulaReplaceCategoryIn", "Formula",
+                                     "Replacing the category \"%s\" in \"%s\" of \"%s\" deletes all it holds: %s. "
+                                     "Replace it?"));
     std::vector<std::string> fillers{top ? ShownCategoryName(book, stored) : stored};
     if (!top) fillers.push_back(ShownTraceNames(book, trace).back());
     fillers.push_back(ShownBookName(book));
-    for (const std::string& filler : fillers)
-        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, filler);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    if (!empty) fillers.push_back(HeldItemsText(held));
+    std::size_t from = 0;
+    for (const std::string& filler : fillers) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, filler);
+        from = at + filler.size();
+    }
     return text;
 }
 

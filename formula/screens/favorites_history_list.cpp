@@ -6,6 +6,8 @@
 #include "graphics/text_layout.h"
 #include "graphics/text_metrics.h"
 #include "library/formula_engine.h"
+#include "library/held_items.h"
+#include "library/item_to_record.h"
 #include "library/module_state.h"
 #include "screens/formula_controller.h"
 #include "screens/formula_images.h"
@@ -228,12 +230,18 @@ void FormulaItemList::edit() {
 void FormulaItemList::pressDeleteAll() {
     if (children().empty()) return;
     const LanguageManager& texts = LanguageManager::shared();
-    // The question names the list it empties and how many entries go.
-    const std::size_t count = children().size();
-    std::string asked = count == 1 ? texts.getText("kFormulaClearListOne", "Formula", "Remove the 1 entry from \"%s\"?")
-                                   : texts.getText("kFormulaClearListMany", "Formula", "Remove all %d entries from \"%s\"?");
-    if (const std::size_t at = asked.find("%d"); at != std::string::npos) asked.replace(at, 2, std::to_string(count));
-    if (const std::size_t at = asked.find("%s"); at != std::string::npos) asked.replace(at, 2, listTitle());
+    // The question names the list it empties and what goes, by kind.
+    HeldItems held;
+    for (const foundation::Value& entry : children())
+        if (const auto item = FormulaItemFromValue(entry)) held.add(FormulaNodeTypeForType(item->formulaType()));
+    std::string asked = texts.getText("kFormulaClearList", "Formula", "Remove everything from \"%s\" (%s)?");
+    std::size_t from = 0;
+    for (const std::string& filler : {listTitle(), HeldItemsText(held)}) {
+        const std::size_t at = asked.find("%s", from);
+        if (at == std::string::npos) break;
+        asked.replace(at, 2, filler);
+        from = at + filler.size();
+    }
     auto alert = std::make_shared<ui::AlertView>(
         texts.getText("kWarning", "More", "Warning"), asked, this,
         texts.getText("kNo", "More", "No"), std::vector<std::string>{texts.getText("kYes", "More", "Yes")});

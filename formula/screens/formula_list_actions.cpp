@@ -1,6 +1,7 @@
 // The item sheet of a row's icon and its answers: edit, move (handed to the
 // book explorer), and remove after a question. The acted-on item is kept by
 // its key, so an answer acts only on a row that still holds that item.
+#include "library/held_items.h"
 #include "library/module_state.h"
 #include "library/shown_names.h"
 #include "shell/language_manager.h"
@@ -20,18 +21,18 @@ constexpr int kShortSheetTag = 6637;
 constexpr int kConfirmTag = 6638;
 
 
-// The formulas (every record but categories) anywhere below the category
-// of `key`, by its exact stored path.
-int formulasBelow(const BookItemKey& key) {
+// What the category of `key` holds anywhere below it, by kind, by its
+// exact stored path.
+HeldItems heldBelow(const BookItemKey& key) {
     std::vector<_fornode> list;
     const bool read = ReadBookNodes(key.book, list, false).ok();
     const std::vector<std::string> traces = DeriveTraces(list);
     const std::string below = key.trace + key.name + "/";
-    int count = 0;
+    HeldItems held;
     for (std::size_t i = 0; read && i < list.size(); ++i)
-        if (list[i].m_uiNodeType != kFormulaNodeCategory && traces[i].starts_with(below)) ++count;
+        if (traces[i].starts_with(below)) held.add(list[i].m_uiNodeType);
     ClearNodeList(list);
-    return count;
+    return held;
 }
 
 bool sameKey(const BookItemKey& a, const BookItemKey& b) {
@@ -111,22 +112,21 @@ void FormulaViewController::askToRemove(bool category) {
         const std::vector<std::string> categories = ShownTraceNames(pendingRemoval_->book, pendingRemoval_->trace);
         const std::string book = ShownBookName(pendingRemoval_->book);
         asked = categories.empty()
-                    ? filledIn(texts.getText("kFormulaRemoveFormulaTop", "Formula",
-                                             "The formula \"%s\" of \"%s\" is deleted. Remove it?"),
+                    ? filledIn(texts.getText("kFormulaRemoveFormulaTop", "Formula", "Delete the formula \"%s\" of \"%s\"?"),
                                {name, book})
                     : filledIn(texts.getText("kFormulaRemoveFormulaIn", "Formula",
-                                             "The formula \"%s\" in \"%s\" of \"%s\" is deleted. Remove it?"),
+                                             "Delete the formula \"%s\" in \"%s\" of \"%s\"?"),
                                {name, categories.back(), book});
     } else {
         // A category's removal takes everything in it: the question names
-        // the category as the row shows it and how many formulas go with it.
-        const int count = formulasBelow(*pendingRemoval_);
-        asked = count == 1 ? texts.getText("kFormulaRemoveCategoryOne", "Formula",
-                                           "Removing the category \"%s\" deletes the 1 formula it holds. Remove it?")
-                           : texts.getText("kFormulaRemoveCategoryMany", "Formula",
-                                           "Removing the category \"%s\" deletes the %d formulas it holds. Remove it?");
-        asked = filledIn(asked, {name});
-        if (const std::size_t at = asked.find("%d"); at != std::string::npos) asked.replace(at, 2, std::to_string(count));
+        // the category as the row shows it and what goes with it, by kind.
+        const HeldItems held = heldBelow(*pendingRemoval_);
+        asked = held.total() == 0
+                    ? filledIn(texts.getText("kFormulaRemoveCategoryEmpty", "Formula", "Remove the empty category \"%s\"?"),
+                               {name})
+                    : filledIn(texts.getText("kFormulaRemoveCategory", "Formula",
+                                             "Removing the category \"%s\" deletes all it holds: %s. Remove it?"),
+                               {name, HeldItemsText(held)});
     }
     auto sheet = std::make_shared<ui::ActionSheet>(asked, this,
         texts.getText("kNo", "More", "No"), std::nullopt, std::vector<std::string>{texts.getText("kYes", "More", "Yes")});

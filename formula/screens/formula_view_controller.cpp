@@ -155,7 +155,7 @@ void FormulaViewController::loadView() {
     root->addSubview(table);
     // Over a category or book that holds nothing (its last formula moved
     // away, the user's book before its first formula), rather than a blank.
-    auto empty = std::make_shared<ui::Label>(ui::Rect(20, kStripHeight + 40, 280, 60));
+    auto empty = std::make_shared<ui::Label>(ui::Rect(20, kStripHeight + 40, 280, 100));
     empty->setTextAlignment(ui::TextAlignment::Center);
     empty->setNumberOfLines(0);
     empty->setFont(ui::Font::system(17));
@@ -448,10 +448,33 @@ void FormulaViewController::followRows() {
     if (emptyNote_) {
         FormulaEngine* engine = navigator();
         const std::size_t depth = engine ? engine->trace().size() : 0;
-        emptyNote_->setHidden(count > 0 || isSearching() || depth < 2);
-        emptyNote_->setText(depth == 2 ? LanguageManager::shared().getText("kFormulaBookEmpty", "Formula", "This book is empty.")
-                                       : LanguageManager::shared().getText("kFormulaCategoryEmpty", "Formula", "This category is empty."));
+        emptyNote_->setHidden(count > 0 || (!isSearching() && depth < 2));
+        emptyNote_->setText(isSearching() ? noHitText()
+                            : depth == 2  ? LanguageManager::shared().getText("kFormulaBookEmpty", "Formula", "This book is empty.")
+                                          : LanguageManager::shared().getText("kFormulaCategoryEmpty", "Formula",
+                                                                              "This category is empty."));
     }
+}
+
+std::string FormulaViewController::noHitText() const {
+    // What was searched, and where: a search from a category covers only
+    // what lies below it.
+    const LanguageManager& texts = LanguageManager::shared();
+    FormulaEngine* engine = navigator();
+    const bool inCategory = engine && engine->trace().size() >= 2;
+    std::string text = inCategory ? texts.getText("kFormulaSearchNoHitIn", "Formula", "Nothing in \u201C%s\u201D matches \u201C%s\u201D.")
+                                  : texts.getText("kFormulaSearchNoHit", "Formula", "Nothing matches \u201C%s\u201D.");
+    std::vector<std::string> fillers;
+    if (inCategory) fillers.push_back(stripTitle());
+    fillers.push_back(searchText_);
+    std::size_t from = 0;
+    for (const std::string& filler : fillers) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, filler);
+        from = at + filler.size();
+    }
+    return text;
 }
 
 std::string FormulaViewController::shownRowText(int row) const {

@@ -170,6 +170,9 @@ public:
 
     bool isSearching() const { return searchMode_; }
     const std::string& currentSearchText() const { return searchText_; }
+    // What the list says when a search finds nothing: what was searched,
+    // and in which category.
+    std::string noHitText() const;
     ui::TableView* tableView() const { return m_pSearchTable; }
     ui::SearchBar* searchBar() const { return m_pSearchBar; }
     ui::Button* upButton() const { return _btnUp; }

@@ -172,4 +172,11 @@ inline Record theoryRecord(int level, const std::string& name, std::uint32_t id)
     return r;
 }
 
+// A cheat sheet record at `level`, with its description and detail (ids `id`).
+inline Record cheatSheetRecord(int level, const std::string& name, std::uint32_t id) {
+    Record r = theoryRecord(level, name, id);
+    r.type = 3;
+    return r;
+}
+
 }  // namespace book_file

@@ -289,8 +289,8 @@ TEST_F(FormulaBooksGermanAppTest, TheRemoveQuestionAndTheRefusalsReadInGerman) {
     ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
     // The formula, its category and its book named as the list shows them.
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(),
-              "Die Formel \u201EHeron's formula\u201C in \u201EGeometrie\u201C von \u201EMathematik\u201C wird "
-              "gel\u00F6scht. Entfernen?");
+              "Die Formel \u201EHeron's formula\u201C in \u201EGeometrie\u201C von \u201EMathematik\u201C "
+              "l\u00F6schen?");
     EXPECT_NE(labelled("Ja"), nullptr);
     ASSERT_TRUE(tapLabel("Nein"));
     EXPECT_TRUE(libraryItem({"Math", "Geometry", "Heron's formula"}));

@@ -17,7 +17,8 @@
 // letters) stand side by side as siblings, and renames change letter case
 // alone; every branch of the walk is counted, and a branch the fixed
 // sample never took fails the test. A removal's question names what it
-// deletes (an empty category's counts no formula), a replace question the
+// deletes (a category's counts what it holds by kind, theories and
+// categories, at any depth; an empty one says it is empty), a replace question the
 // item it deletes as that item is spelled, and search hits whose names read
 // alike show where they stand.
 //
@@ -145,6 +146,26 @@ public:
         for (const ModelNode& child : node.children) n += child.category ? formulasIn(child) : 1;
         return n;
     }
+    static int categoriesIn(const ModelNode& node) {
+        int n = 0;
+        for (const ModelNode& child : node.children) n += child.category ? 1 + categoriesIn(child) : 0;
+        return n;
+    }
+    // What a category holds at any depth, by kind, as a question says it
+    // in English (the walk's formulas are theories): "2 theories and 1
+    // category"; empty when it holds nothing.
+    static std::string heldPhrase(const ModelNode& node) {
+        std::vector<std::string> parts;
+        const auto counted = [&](int n, const char* one, const char* many) {
+            if (n > 0) parts.push_back(n == 1 ? std::string("1 ") + one : std::to_string(n) + " " + many);
+        };
+        counted(formulasIn(node), "theory", "theories");
+        counted(categoriesIn(node), "category", "categories");
+        std::string text;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        return text;
+    }
     // Every item below `base` (the base itself not) in pre-order, as paths.
     std::vector<Path> below(const Path& base) {
         std::vector<Path> out;
@@ -222,7 +243,7 @@ ModelNode category(const std::string& name, std::vector<ModelNode> children) { r
 // sub-categories too. A namesake spelled in other letter case ("qb", and
 // "qx two" in "Qc" beside "Qx two" elsewhere) is the one a replace
 // question names. "Qg" and "Qa"'s "Qh" hold nothing: their questions
-// count no formula.
+// say they are empty.
 BookModel startingBook() {
     BookModel model;
     model.root.children = {
@@ -522,17 +543,17 @@ protected:
         ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
         const std::string asked = ui::ActionSheet::visibleSheet()->title();
         if (node->category) {
-            const int count = BookModel::formulasIn(*node);
-            if (count == 0) took("remove an empty category");
-            EXPECT_EQ(asked, "Removing the category \"" + path.back() + "\" deletes " +
-                                 (count == 1 ? std::string("the 1 formula") : "the " + std::to_string(count) + " formulas") +
-                                 " it holds. Remove it?")
+            const std::string held = BookModel::heldPhrase(*node);
+            if (held.empty()) took("remove an empty category");
+            EXPECT_EQ(asked, held.empty() ? "Remove the empty category \"" + path.back() + "\"?"
+                                          : "Removing the category \"" + path.back() + "\" deletes all it holds: " + held +
+                                                ". Remove it?")
                 << log;
         } else if (path.size() == 1) {
-            EXPECT_EQ(asked, "The formula \"" + path.back() + "\" of \"User Define\" is deleted. Remove it?") << log;
+            EXPECT_EQ(asked, "Delete the formula \"" + path.back() + "\" of \"User Define\"?") << log;
         } else {
-            EXPECT_EQ(asked, "The formula \"" + path.back() + "\" in \"" + path[path.size() - 2] +
-                                 "\" of \"User Define\" is deleted. Remove it?")
+            EXPECT_EQ(asked, "Delete the formula \"" + path.back() + "\" in \"" + path[path.size() - 2] +
+                                 "\" of \"User Define\"?")
                 << log;
         }
         ASSERT_TRUE(tapLabel("Yes"));
@@ -686,11 +707,10 @@ protected:
         EXPECT_NE(alert()->message().find("\"" + namesake->name + "\""), std::string::npos)
             << alert()->message() << "\n" << log;
         if (namesake->name != path.back()) took("replace a namesake spelled in other case");
-        // A category's replace says how many formulas go with it, at any depth.
+        // A category's replace says what goes with it, at any depth, by kind.
         if (isCategory) {
-            const int count = BookModel::formulasIn(*namesake);
-            const std::string said = count == 1 ? "deletes the 1 formula it holds"
-                                                : "deletes the " + std::to_string(count) + " formulas it holds";
+            const std::string held = BookModel::heldPhrase(*namesake);
+            const std::string said = held.empty() ? "Replace the empty category" : "deletes all it holds: " + held + ".";
             EXPECT_NE(alert()->message().find(said), std::string::npos) << alert()->message() << "\n" << log;
             ++replacedCategories;
         }

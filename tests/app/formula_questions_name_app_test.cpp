@@ -33,6 +33,7 @@ namespace {
 
 using book_file::Record;
 using book_file::categoryRecord;
+using book_file::cheatSheetRecord;
 using book_file::theoryRecord;
 
 
@@ -55,19 +56,26 @@ std::map<std::string, std::string> deletingQuestions() {
     return found;
 }
 
-// The pack's text with its "%s" and "%d" filled in order.
-std::string filled(std::string text, const std::vector<std::string>& names, int count = -1) {
-    for (const std::string& name : names)
-        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+// The pack's text with its "%s" filled in order: the names, then what the
+// item holds (when it counts it).
+std::string filled(std::string text, std::vector<std::string> names, const std::string& held) {
+    if (!held.empty()) names.push_back(held);
+    std::size_t from = 0;
+    for (const std::string& name : names) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, name);
+        from = at + name.size();
+    }
     return text;
 }
 
-// How a question comes about, and what it names.
+// How a question comes about, what it names and what it counts (by hand,
+// by kind, as the English pack words it).
 struct Raised {
     std::function<void()> bringAbout;
     std::vector<std::string> names;  // in the text's order
-    int count = -1;
+    std::string held;
 };
 
 class FormulaQuestionsNameAppTest : public FormulaBooksAppTest {
@@ -123,10 +131,11 @@ protected:
     // Each question the formula books ask, brought about as a user brings
     // it about from a fresh start, by the pack's key.
     std::map<std::string, Raised> raisedQuestions() {
-        // The user's books, by hand: "Shapes" holds three formulas, one of them
-        // in its own category; "Box" holds one.
-        const std::vector<Record> shapes{categoryRecord(1, "Shapes"), theoryRecord(2, "Square", 1), theoryRecord(2, "Disc", 2),
+        // The user's books, by hand: "Shapes" holds a theory, a cheat sheet
+        // and a category with a theory in it; "Box" holds one theory.
+        const std::vector<Record> shapes{categoryRecord(1, "Shapes"), theoryRecord(2, "Square", 1), cheatSheetRecord(2, "Disc", 2),
                                          categoryRecord(2, "Inner"), theoryRecord(3, "Cone", 3)};
+        const std::string shapesHeld = "2 theories, 1 cheat sheet and 1 category";
         return {
             {"kFormulaRemoveFormulaIn",
              {[this] {
@@ -140,19 +149,19 @@ protected:
                   removeThroughTheSheet({"User Define", "Notes"});
               },
               {"Notes", "User Define"}}},
-            {"kFormulaRemoveCategoryOne",
+            {"kFormulaRemoveCategoryEmpty",
              {[this] {
-                  startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1)});
+                  startWith({categoryRecord(1, "Box"), theoryRecord(1, "One", 1)});
                   removeThroughTheSheet({"User Define", "Box"});
               },
               {"Box"}}},
-            {"kFormulaRemoveCategoryMany",
+            {"kFormulaRemoveCategory",
              {[this, shapes] {
                   startWith(shapes);
                   removeThroughTheSheet({"User Define", "Shapes"});
               },
               {"Shapes"},
-              3}},
+              shapesHeld}},
             // A theory moved onto Math's calculable "Circle".
             {"kFormulaReplaceFormulaIn",
              {[this] {
@@ -166,13 +175,13 @@ protected:
                   moveThrough({"User Define", "Box", "Notes"}, {"User Define"});
               },
               {"Notes", "User Define"}}},
-            {"kFormulaReplaceCategoryOne",
+            {"kFormulaReplaceCategoryEmpty",
              {[this] {
-                  startWith({categoryRecord(1, "Box"), theoryRecord(2, "One", 1), categoryRecord(1, "Outer"), categoryRecord(2, "Box")});
+                  startWith({categoryRecord(1, "Box"), categoryRecord(1, "Outer"), categoryRecord(2, "Box"), theoryRecord(3, "One", 1)});
                   moveThrough({"User Define", "Outer", "Box"}, {"User Define"});
               },
               {"Box", "User Define"}}},
-            {"kFormulaReplaceCategoryMany",
+            {"kFormulaReplaceCategory",
              {[this, shapes] {
                   std::vector<Record> book = shapes;
                   book.push_back(categoryRecord(1, "Outer"));
@@ -181,23 +190,24 @@ protected:
                   moveThrough({"User Define", "Outer", "Shapes"}, {"User Define"});
               },
               {"Shapes", "User Define"},
-              3}},
+              shapesHeld}},
             // A category inside a category: the question names the one it
             // stands in, as the formula's does. The "A" moved holds one formula,
-            // the "A" in "Outer" that it replaces three (or one).
-            {"kFormulaReplaceCategoryInMany",
+            // the "A" in "Outer" that it replaces three theories and a cheat
+            // sheet (or nothing).
+            {"kFormulaReplaceCategoryIn",
              {[this] {
                   startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
-                             theoryRecord(3, "Two", 2), theoryRecord(3, "Three", 3), categoryRecord(1, "A"),
-                             theoryRecord(2, "Solo", 4)});
+                             theoryRecord(3, "Two", 2), theoryRecord(3, "Three", 3), cheatSheetRecord(3, "Sheet", 5),
+                             categoryRecord(1, "A"), theoryRecord(2, "Solo", 4)});
                   moveThrough({"User Define", "A"}, {"User Define", "Outer"});
               },
               {"A", "Outer", "User Define"},
-              3}},
-            {"kFormulaReplaceCategoryInOne",
+              "3 theories and 1 cheat sheet"}},
+            {"kFormulaReplaceCategoryInEmpty",
              {[this] {
-                  startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), theoryRecord(3, "One", 1),
-                             categoryRecord(1, "A"), theoryRecord(2, "Solo", 4), theoryRecord(2, "Duo", 5)});
+                  startWith({categoryRecord(1, "Outer"), categoryRecord(2, "A"), categoryRecord(1, "A"),
+                             theoryRecord(2, "Solo", 4), theoryRecord(2, "Duo", 5)});
                   moveThrough({"User Define", "A"}, {"User Define", "Outer"});
               },
               {"A", "Outer", "User Define"}}},
@@ -212,14 +222,9 @@ protected:
                   ASSERT_TRUE(tapLabel("Delete"));
               },
               {"heron.png"}}},
-            {"kFormulaClearListOne",
-             {[this] {
-                  startWith({});
-                  star("Heron's formula");
-                  deleteAllFavourites();
-              },
-              {"Favorites"}}},
-            {"kFormulaClearListMany",
+            // Heron's formula and Ohm's law are calculable (math.yaml,
+            // electric.yaml); the Geometry category starred beside them.
+            {"kFormulaClearList",
              {[this] {
                   startWith({});
                   star("Heron's formula");
@@ -227,7 +232,7 @@ protected:
                   deleteAllFavourites();
               },
               {"Favorites"},
-              2}},
+              "2 formulas"}},
         };
     }
 };
@@ -243,7 +248,7 @@ TEST_F(FormulaQuestionsNameAppTest, EveryQuestionThatDeletesOrReplacesNamesWhatI
         found->second.bringAbout();
         if (HasFatalFailure()) return;
         const std::string shown = asked();
-        EXPECT_EQ(shown, filled(text, found->second.names, found->second.count));
+        EXPECT_EQ(shown, filled(text, found->second.names, found->second.held));
         // Each name stands quoted in it: the item is told apart from others.
         for (const std::string& name : found->second.names)
             EXPECT_NE(shown.find("\"" + name + "\""), std::string::npos) << name;
@@ -450,6 +455,52 @@ TEST_F(FormulaQuestionsNameAppTest, SearchHitsOfOneNameSayWhereEachStands) {
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Square"}));
 }
 
+// Mended: the replace question said "deletes the 8 formulas it holds" for
+// Optics/Waves, which holds 7 formulas and a cheat sheet, and the remove
+// question read "The formula "Ohm's law" in "DC circuits" of "Electric
+// Engineering" is deleted. Remove it?", as if it were done. A question asks
+// before, and counts what a category holds by kind. Counted by hand from
+// the books' sources (optics.yaml: Waves, 7 calculable formulas and a cheat
+// sheet; math.yaml: Sequences and series, 4 formulas, 2 theories and 3
+// cheat sheets). "No" is answered each time.
+TEST_F(FormulaQuestionsNameAppTest, QuestionsAskBeforeAndCountByKind) {
+    startWith({categoryRecord(1, "Waves"), theoryRecord(2, "My note", 1)});
+    moveThrough({"User Define", "Waves"}, {"Optics"});
+    EXPECT_EQ(asked(), "Replacing the category \"Waves\" of \"Optics\" deletes all it holds: 7 formulas and 1 cheat sheet. "
+                       "Replace it?");
+    ASSERT_TRUE(tapLabel("No"));
+    if (explorer()) ASSERT_TRUE(tapLabel("Back"));
+    upToTheBooks();
+    removeThroughTheSheet({"Math", "Sequences and series"});
+    EXPECT_EQ(asked(), "Removing the category \"Sequences and series\" deletes all it holds: 4 formulas, 2 theories and "
+                       "3 cheat sheets. Remove it?");
+    ASSERT_TRUE(tapLabel("No"));
+    upToTheBooks();
+    removeThroughTheSheet({"Electric Engineering", "DC circuits", "Ohm's law"});
+    EXPECT_EQ(asked(), "Delete the formula \"Ohm's law\" in \"DC circuits\" of \"Electric Engineering\"?");
+    ASSERT_TRUE(tapLabel("No"));
+    EXPECT_TRUE(libraryItem({"Electric Engineering", "DC circuits", "Ohm's law"}));
+}
+
+// Mended: a search that found nothing showed a bare grey page. The list
+// says that nothing matched and what was searched, and where when the
+// search was run in a category, in English and German; a search that finds
+// something shows its hits and no such words.
+TEST_F(FormulaQuestionsNameAppTest, ASearchWithNoHitSaysWhatWasSearched) {
+    startWith({});
+    search("zzqx");
+    EXPECT_EQ(list().tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_NE(labelled("Nothing matches \u201Czzqx\u201D."), nullptr) << dumpText();
+    writeSnapshotFile("formula-search-no-hit-English.png");
+    search("Heron");
+    EXPECT_GT(list().tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(labelled("Nothing matches \u201CHeron\u201D."), nullptr) << dumpText();
+    startWith({});
+    browse({"Math", "Geometry"});
+    search("ohm");
+    EXPECT_NE(labelled("Nothing in \u201CGeometry\u201D matches \u201Cohm\u201D."), nullptr) << dumpText();
+}
+
 class FormulaQuestionsNameGermanAppTest : public FormulaQuestionsNameAppTest {
 protected:
     void SetUp() override {
@@ -457,6 +508,21 @@ protected:
         chooseLanguageBeforeLaunch("German");
     }
 };
+
+TEST_F(FormulaQuestionsNameGermanAppTest, QuestionsAndTheNoHitWordsCountAndSayInGerman) {
+    startWith({});
+    // Rows are found by their stored names; the sheet's buttons by their German words.
+    browse({"Math"});
+    tapIcon("Sequences and series");
+    ASSERT_TRUE(tapLabel("Entfernen"));
+    EXPECT_EQ(asked(), "Wird die Kategorie \u201EFolgen und Reihen\u201C entfernt, wird alles darin gel\u00F6scht: "
+                       "4 Formeln, 2 Theorien und 3 Spickzettel. Entfernen?");
+    writeSnapshotFile("formula-remove-category-German.png");
+    ASSERT_TRUE(tapLabel("Nein"));
+    search("zzqx");
+    EXPECT_NE(labelled("Nichts in \u201EMathematik\u201C passt zu \u201Ezzqx\u201C."), nullptr) << dumpText();
+    writeSnapshotFile("formula-search-no-hit-German.png");
+}
 
 TEST_F(FormulaQuestionsNameGermanAppTest, SearchHitsOfOneNameSayWhereEachStandsInGerman) {
     startWith({categoryRecord(1, "Formen"), theoryRecord(2, "Circle", 1)});

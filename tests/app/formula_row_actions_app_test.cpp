@@ -196,11 +196,12 @@ TEST_F(FormulaRowActionsAppTest, ReplacingACategoryNamesItAndTheFormulasItDelete
     };
     const Case cases[] = {
         {{}, {"Math"}, {"User Define"},
-         "Replacing the category \"Geometry\" of \"User Define\" deletes the 1 formula it holds. Replace it?"},
+         "Replacing the category \"Geometry\" of \"User Define\" deletes all it holds: 1 theory. Replace it?"},
         {{"Geometry/Second", "Geometry/Inner/Third"}, {"Math"}, {"User Define"},
-         "Replacing the category \"Geometry\" of \"User Define\" deletes the 3 formulas it holds. Replace it?"},
+         "Replacing the category \"Geometry\" of \"User Define\" deletes all it holds: 3 theories and 1 category. "
+         "Replace it?"},
         {{}, {"User Define"}, {"Math"},
-         "Replacing the category \"Geometry\" of \"Math\" deletes the 10 formulas it holds. Replace it?"},
+         "Replacing the category \"Geometry\" of \"Math\" deletes all it holds: 10 formulas. Replace it?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
@@ -817,8 +818,8 @@ TEST_F(FormulaRowActionsAppTest, AGermanNameIsComparedAsTheScreenShowsIt) {
     browse({"User Define"});
     ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Geometrie", {"Math"}, "Verschieben", "Ausw\u00E4hlen"));
     ASSERT_NE(alert(), nullptr) << "no question before the replacement";
-    EXPECT_EQ(alert()->message(), "Wird die Kategorie \u201EGeometrie\u201C in \u201EMathematik\u201C ersetzt, werden die "
-                                  "10 Formeln darin gel\u00F6scht. Ersetzen?");
+    EXPECT_EQ(alert()->message(), "Wird die Kategorie \u201EGeometrie\u201C in \u201EMathematik\u201C ersetzt, wird alles darin "
+                                  "gel\u00F6scht: 10 Formeln. Ersetzen?");
     ASSERT_TRUE(tapLabel("Nein"));
     if (explorer()) {
         ASSERT_TRUE(tapLabel("Zur\u00FCck"));
@@ -940,7 +941,7 @@ TEST_F(FormulaRowActionsAppTest, QuestionsNameWhatTheyAreAbout) {
     ASSERT_NO_FATAL_FAILURE(moveThroughTheExplorer("Circle", {"Math", "Geometry"}));
     ASSERT_NE(alert(), nullptr) << "no question before the replacement";
     EXPECT_EQ(alert()->message(),
-              "The formula \"Circle\" in \"Geometry\" of \"Math\" is deleted and this one takes its place. Replace it?");
+              "Delete the formula \"Circle\" in \"Geometry\" of \"Math\" and put this one in its place?");
     ASSERT_TRUE(tapLabel("No"));
     if (explorer()) {
         ASSERT_TRUE(tapLabel("Back"));
@@ -952,7 +953,7 @@ TEST_F(FormulaRowActionsAppTest, QuestionsNameWhatTheyAreAbout) {
     ASSERT_TRUE(tapLabel("Remove"));
     ASSERT_NE(ui::ActionSheet::visibleSheet(), nullptr);
     EXPECT_EQ(ui::ActionSheet::visibleSheet()->title(),
-              "Removing the category \"Geometry\" deletes the 10 formulas it holds. Remove it?");
+              "Removing the category \"Geometry\" deletes all it holds: 10 formulas. Remove it?");
     ASSERT_TRUE(tapLabel("No"));
     EXPECT_EQ(foundation::readFileBytes(documents("Math_formula.dat")), mathBook);
     EXPECT_TRUE(libraryItem({"Math", "Geometry", "Circle"}));

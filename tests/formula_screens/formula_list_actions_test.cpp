@@ -80,7 +80,7 @@ TEST_F(FormulaListActions, RemovingOneTwinThroughTheSheetLeavesTheOther) {
     press(2);
     ASSERT_NE(sheet(), nullptr);
     // Named with its category and book: Square's "Area" is not Circle's.
-    EXPECT_EQ(sheet()->title(), "The formula \"Area\" in \"Square\" of \"Math\" is deleted. Remove it?");
+    EXPECT_EQ(sheet()->title(), "Delete the formula \"Area\" in \"Square\" of \"Math\"?");
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Yes", "No"}));
     press(0);
     const std::vector<std::string> keys = BookKeys("Math");
@@ -265,10 +265,12 @@ TEST_F(FormulaListActions, EditOpensTheEditorOnThatRecord) {
 
 TEST_F(FormulaListActions, TheQuestionNamesACategoryExactlyForACategory) {
     const std::pair<const char*, const char*> cases[] = {
-        // fixtures/list_library/math.yaml: Geometry holds Circle's two
-        // formulas and Square's area and cheat sheet.
-        {"Geometry", "Removing the category \"Geometry\" deletes the 4 formulas it holds. Remove it?"},
-        {"Focal length", "The formula \"Focal length\" of \"Math\" is deleted. Remove it?"},
+        // fixtures/list_library/math.yaml: Geometry holds the categories
+        // Circle and Square, Circle's two formulas and Square's area and
+        // cheat sheet, counted by kind.
+        {"Geometry", "Removing the category \"Geometry\" deletes all it holds: 3 formulas, 1 cheat sheet and 2 categories. "
+                     "Remove it?"},
+        {"Focal length", "Delete the formula \"Focal length\" of \"Math\"?"},
     };
     browse({"Math"});
     for (const auto& [name, question] : cases) {
@@ -321,7 +323,7 @@ TEST_F(FormulaListActions, ARecordWithoutItsHalvesGetsTheShortSheet) {
     EXPECT_EQ(sheet()->tag(), 6637);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Move", "Remove", "Cancel"}));
     press(1);
-    EXPECT_EQ(sheet()->title(), "The formula \"Ohm's law\" in \"Electricity\" of \"Math\" is deleted. Remove it?");
+    EXPECT_EQ(sheet()->title(), "Delete the formula \"Ohm's law\" in \"Electricity\" of \"Math\"?");
     press(1);
 }
 

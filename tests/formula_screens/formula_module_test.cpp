@@ -292,7 +292,7 @@ TEST_F(FormulaModule, DeleteAllAsksFirstAndOnlyYesEmptiesTheList) {
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), "Warning");
         // The list it empties and what goes, named.
-        EXPECT_EQ(alert->message(), "Remove all 2 entries from \"History\"?");
+        EXPECT_EQ(alert->message(), "Remove everything from \"History\" (2 formulas)?");
         ASSERT_NE(alert->buttonView(c.button), nullptr);
         tapView(*alert->buttonView(c.button));
         EXPECT_EQ(namesOf(formulaModuleState().m_pHistoryRoot).size(), c.left);

@@ -559,14 +559,11 @@ void UnitConverterView::showQuantity() {
             continue;
         }
         const double v = ApplyConversion(x, factor, offset, inverse);
-        if (inverse && x == 0 && !beyondDouble) {
-            // A reciprocal of 0 (0 min/km in km/h) is no number at all.
-            unit->resultvalue = EngineErrorInLanguage(ErrorMessageTable[kErrInfiniteResult + 64]);
-            unit->hasResult = true;
-            continue;
-        }
         if (beyondDouble || !std::isfinite(v)) {
-            unit->resultvalue = overflowText;
+            // A reciprocal of 0 (0 min/km in km/h) is no number at all;
+            // anything else past a double overflowed.
+            const bool noValue = !beyondDouble && inverse && x == 0;
+            unit->resultvalue = noValue ? EngineErrorInLanguage(ErrorMessageTable[kErrInfiniteResult + 64]) : overflowText;
             unit->hasResult = true;
             continue;
         }
