@@ -18,6 +18,8 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/event.h"
+#include "ui/form_keys.h"
+#include "ui/keyboard.h"
 #include "ui/table_view_cell.h"
 
 namespace {
@@ -98,6 +100,19 @@ std::string FilterAliasText(const std::string& text) {
     return text.substr(0, end);
 }
 
+void KeyboardClearance::begin(ui::ScrollView& page, double offsetY) {
+    const ui::Window* window = page.window();
+    if (!window || !ui::Keyboard::isVisible(*window)) return;
+    page.setContentOffset(ui::Point(0, offsetY), true);
+    moved_ = true;
+}
+
+void KeyboardClearance::end(ui::ScrollView& page) {
+    if (!moved_) return;
+    moved_ = false;
+    page.setContentOffset(ui::Point(0, 0), true);
+}
+
 // ---- Form1 -------------------------------------------------------------
 
 Form1::Form1(const ui::Rect& frame) : ui::ScrollView(frame) {
@@ -142,7 +157,7 @@ int segmentOfType(std::int32_t type) {
 
 void Form1::setFormInfo(const FORM1_INFO& info) {
     name_->setText(info.m_strName);
-    if (!name_->isFirstResponder()) layoutForNameEditing(false);
+    if (!name_->isFirstResponder()) layoutNameAtRest();
     description_->setText(info.m_strDescription);
     const int segment = segmentOfType(info.m_nType);
     if (segment != ui::SegmentedControl::kNoSegment) segments_->setSelectedSegmentIndex(segment);
@@ -169,10 +184,13 @@ bool Form1::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std
     return false;
 }
 
-// While the name is typed its box is 102 points tall. At rest it is one
-// line (34 points) or as tall as all of the name's lines, from its first: a
-// long name is read whole, never cut at the box's top. What follows moves
-// down with it, and the step scrolls when it grows past the page.
+// At rest the name's box is one line (34 points) or as tall as all of the
+// name's lines, from its first: a long name is read whole, never cut at the
+// box's top. What follows moves down with it, and the step scrolls when it
+// grows past the page. While the name is typed nothing moves: a box that
+// grew or moved under the pointer took the click meant for the box below
+// (the description's) on a caption, and the words typed next went nowhere.
+// A name longer than its box scrolls inside it until the typing ends.
 double Form1::restingNameHeight() const {
     name_->setFrame(ui::Rect(5, 55, 310, kRestingNameHeight));
     name_->setText(name_->text());  // its lines laid out at this height
@@ -180,12 +198,11 @@ double Form1::restingNameHeight() const {
     return lines - ui::TextView::kPadding <= kRestingNameHeight ? kRestingNameHeight : std::ceil(lines);
 }
 
-void Form1::layoutForNameEditing(bool editing) {
-    const double height = editing ? kEditingNameHeight : restingNameHeight();
-    // While typing the rows below keep a little more room under the box.
-    const double shift = editing ? 70 : height - kRestingNameHeight;
+void Form1::layoutNameAtRest() {
+    const double height = restingNameHeight();
+    const double shift = height - kRestingNameHeight;
     name_->setFrame(ui::Rect(5, 55, 310, height));
-    if (!editing) name_->setContentOffset({0, 0});
+    name_->setContentOffset({0, 0});
     if (ui::View* label = viewWithTag(kDescriptionLabelTag)) label->setFrame(ui::Rect(5, 95 + shift, 310, 20));
     description_->setFrame(ui::Rect(5, 120 + shift, 310, 102));
     if (ui::View* label = viewWithTag(kTypeLabelTag)) label->setFrame(ui::Rect(5, 228 + shift, 310, 20));
@@ -193,12 +210,8 @@ void Form1::layoutForNameEditing(bool editing) {
     setContentSize({kFormPageWidth, std::max(kFormPageHeight, segments_->frame().maxY() + 10)});
 }
 
-void Form1::textViewDidBeginEditing(ui::TextView& view) {
-    if (&view == name_.get()) layoutForNameEditing(true);
-}
-
 void Form1::textViewDidEndEditing(ui::TextView& view) {
-    if (&view == name_.get()) layoutForNameEditing(false);
+    if (&view == name_.get()) layoutNameAtRest();
 }
 
 void Form1::touchesBegan(const ui::TouchList& touches, const ui::Event& event) {
@@ -412,9 +425,9 @@ bool Form2::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std
     return false;
 }
 
-void Form2::textViewDidBeginEditing(ui::TextView&) { setContentOffset(ui::Point(0, 65), true); }
+void Form2::textViewDidBeginEditing(ui::TextView&) { clearance_.begin(*this, 65); }
 
-void Form2::textViewDidEndEditing(ui::TextView&) { setContentOffset(ui::Point(0, 0), true); }
+void Form2::textViewDidEndEditing(ui::TextView&) { clearance_.end(*this); }
 
 int Form2::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(pictureIndices().size()) + 1; }
 
@@ -527,9 +540,17 @@ void Form3::onDone() {
         mode_ == WizardViewMode::Create ? kNotifyUpdatePages : kNotifyUpdatePagesEdit, this, info);
 }
 
-bool Form3::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& replacement) {
-    if (replacement.empty()) return true;
-    return replacement.size() == 1 && replacement[0] >= '0' && replacement[0] <= '9';
+bool Form3::shouldChangeCharactersInRange(ui::TextField& field, ui::TextRange, const std::string& replacement) {
+    // Digits typed or pasted go in alike ("27" pasted is 27 typed, and the
+    // count is checked when the box is left); anything else is said, never
+    // dropped without a word.
+    if (replacement.find_first_not_of("0123456789") == std::string::npos) return true;
+    std::string said = LanguageManager::shared().getText(
+        "kFormulaParameterCountDigits", "Formula",
+        "\u201C%@\u201D is no whole number: the number of parameters takes digits only, 0 to 26");
+    if (const std::size_t at = said.find("%@"); at != std::string::npos) said.replace(at, 2, replacement);
+    ui::FormKeys::say(field, said);
+    return false;
 }
 
 bool Form3::textFieldShouldReturn(ui::TextField& field) {
@@ -593,8 +614,7 @@ Form4::Form4(const ui::Rect& frame) : ui::ScrollView(frame) {
     formula_->setTag(kFormulaViewTag);
     formula_->setDelegate(this);
     addSubview(formula_);
-    const std::string exampleText = LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
-                                 "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...");
+    const std::string exampleText = LanguageManager::shared().getText("kFormulaCalculateExample", "Formula", kFullExample);
     const double exampleHeight = exampleHeightAt(exampleText, ui::Font::system(14));
     auto example = MakeFormLabel({5, kExampleTop, 310, std::max(115.0, exampleHeight)}, exampleText,
                                  ui::Font::system(14), kExampleGreen, kExampleTag);
@@ -622,27 +642,39 @@ double Form4::exampleHeightAt(const std::string& text, const ui::Font& font) {
 }
 
 // The example under the formula box, as tall as its lines in the user's
-// language. It shows whole at rest where the page has the room (at a smaller
-// size if that is what fits), else it starts at the page's foot, wholly out
-// of sight until a drag brings it up whole: never a line cut through its
-// letters. The page scrolls to its last line.
+// language. It shows whole at rest, never a line cut through its letters:
+// the full example where the page has the room (at a smaller size if that
+// is what fits), else the example's short form, one line; only where even
+// that has no room does it start at the page's foot, wholly out of sight
+// until a drag brings it up whole. On the short screen the full example
+// lay below the page's foot, and the user never learned it was there.
 void Form4::placeExample() {
     auto* example = dynamic_cast<ui::Label*>(viewWithTag(kExampleTag));
     if (!example) return;
+    const LanguageManager& texts = LanguageManager::shared();
+    const std::string full = texts.getText("kFormulaCalculateExample", "Formula", kFullExample);
+    const std::string brief = texts.getText("kFormulaCalculateExampleShort", "Formula", kShortExample);
     const double room = bounds().height() - kExampleTop - 5;
     double top = std::max(kExampleTop, bounds().height());
+    std::string text = full;
     ui::Font font = ui::Font::system(kExampleFontSizes[0]);
-    double height = exampleHeightAt(example->text(), font);
-    for (double size : kExampleFontSizes) {
-        const ui::Font smaller = ui::Font::system(size);
-        const double needed = exampleHeightAt(example->text(), smaller);
-        if (needed <= room) {
+    double height = exampleHeightAt(full, font);
+    bool fits = false;
+    for (const std::string* candidate : {&full, &brief}) {
+        for (double size : kExampleFontSizes) {
+            const ui::Font smaller = ui::Font::system(size);
+            const double needed = exampleHeightAt(*candidate, smaller);
+            if (needed > room) continue;
+            text = *candidate;
             font = smaller;
             height = needed;
             top = kExampleTop;
+            fits = true;
             break;
         }
+        if (fits) break;
     }
+    example->setText(text);
     example->setFont(font);
     example->setFrame({5, top, 310, height});
     setContentSize({kFormPageWidth, top + height + 5});
@@ -704,11 +736,11 @@ void Form4::textFieldDidChangedAlias(ui::TextField& field) {
 }
 
 void Form4::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == nameDescription_.get()) setContentOffset(ui::Point(0, 8), true);
-    else if (&field == alias_.get()) setContentOffset(ui::Point(0, 85), true);
+    if (&field == nameDescription_.get()) clearance_.begin(*this, 8);
+    else if (&field == alias_.get()) clearance_.begin(*this, 85);
 }
 
-void Form4::textFieldDidEndEditing(ui::TextField&) { setContentOffset(ui::Point(0, 0), true); }
+void Form4::textFieldDidEndEditing(ui::TextField&) { clearance_.end(*this); }
 
 bool Form4::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
@@ -719,11 +751,11 @@ bool Form4::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void Form4::textViewDidBeginEditing(ui::TextView&) {
-    setContentOffset(ui::Point(0, 269), true);
+    clearance_.begin(*this, 269);
     formulaModuleState().m_bSkipNextLineBreak = 1;
 }
 
-void Form4::textViewDidEndEditing(ui::TextView&) { setContentOffset(ui::Point(0, 0), true); }
+void Form4::textViewDidEndEditing(ui::TextView&) { clearance_.end(*this); }
 
 bool Form4::shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std::string& replacement) {
     if (!hasLineBreak(replacement)) return true;

@@ -64,7 +64,6 @@ public:
     void segmentCtrlChanged();
 
     bool shouldChangeTextInRange(ui::TextView& view, ui::TextRange range, const std::string& replacement) override;
-    void textViewDidBeginEditing(ui::TextView& view) override;
     void textViewDidEndEditing(ui::TextView& view) override;
     void touchesBegan(const ui::TouchList& touches, const ui::Event& event) override;
 
@@ -74,8 +73,8 @@ public:
 
 private:
     static constexpr double kRestingNameHeight = 34;
-    static constexpr double kEditingNameHeight = 102;
-    void layoutForNameEditing(bool editing);
+    // The name's box and what follows it, laid out for the name at rest.
+    void layoutNameAtRest();
     // The name box's height at rest: one line, or the name's lines.
     double restingNameHeight() const;
 
@@ -83,6 +82,19 @@ private:
     std::shared_ptr<UIxTextView> description_;
     std::shared_ptr<ui::SegmentedControl> segments_;
     std::int32_t* typeRef_ = nullptr;
+};
+
+// Moves a step so that the box typed into stays clear of the on-screen
+// keyboard, and back when the typing ends. Only while that keyboard shows:
+// a step typed from the desk never moves under the pointer (a click meant
+// for the next box would land on what moved there).
+class KeyboardClearance {
+public:
+    void begin(ui::ScrollView& page, double offsetY);
+    void end(ui::ScrollView& page);
+
+private:
+    bool moved_ = false;
 };
 
 // ---- Step 2 ------------------------------------------------------------
@@ -156,6 +168,7 @@ private:
     std::vector<foundation::ObserverToken> observers_;
     std::int32_t* typeRef_ = nullptr;
     std::shared_ptr<ui::View> snippets_;
+    KeyboardClearance clearance_;
 };
 
 // ---- Step 3 ------------------------------------------------------------
@@ -228,6 +241,10 @@ protected:
 
 private:
     static constexpr double kExampleTop = 366;
+    static constexpr const char* kFullExample =
+        "Ex: All parameters in the formula is in alias:\n(a+c)/(a*c^2)\nAlias of parameter 1 is \"a\"\n"
+        "Alias of other parameter is \"b\", \"d\", \"e\".\nYou can use functions as sin(), cos(), asin()...";
+    static constexpr const char* kShortExample = "Ex: (a+c)/(a*c^2), sin(a), cos(b)...";
     // The example's sizes, largest first, tried for a page with little room.
     static constexpr double kExampleFontSizes[] = {14, 13, 12};
     static double exampleHeightAt(const std::string& text, const ui::Font& font);
@@ -245,6 +262,7 @@ private:
     std::shared_ptr<ui::Switch> calculable_;
     std::string previewText_;
     std::vector<foundation::ObserverToken> observers_;
+    KeyboardClearance clearance_;
 };
 
 // How step 4 reads its name-and-description field: split at the first

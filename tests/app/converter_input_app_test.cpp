@@ -20,6 +20,7 @@
 #include "note_checks.h"
 #include "keyboard/key_codes.h"
 #include "shell/module_catalogue.h"
+#include "ui/keyboard.h"
 #include "ui/typing_note.h"
 #include "ui/table_view.h"
 #include "unitconverter/add_favorites_view.h"
@@ -718,6 +719,28 @@ TEST_F(ConverterInputAppTest, TheReciprocalOfZeroIsNoNumber) {
             if (c.zeroRow) EXPECT_EQ(rowValue(c.zeroRow), "0") << c.zeroRow;
             writeSnapshotFile(std::string("converter-no-value-") + v.language + "-" + c.category + ".png");
         }
+}
+
+// Mended: the phone's on-screen keyboard covered half the window while the
+// desktop's keyboard typed into the converter's category search. A tap on
+// Search before any key was typed brings it; the first key typed sends it
+// away while the field takes the keys, and a later search, after keys were
+// typed, opens without it.
+TEST_F(ConverterInputAppTest, TheSearchKeyboardStaysAwayOnceADesktopKeyIsTyped) {
+    start();
+    ASSERT_FALSE(converterInFront());
+    ASSERT_TRUE(tapLabelled("Search"));
+    host->finishAnimations();
+    EXPECT_TRUE(ui::Keyboard::isVisible(host->window())) << "a tap with no key typed asks for the keyboard";
+    typeKeys("len");
+    host->finishAnimations();
+    EXPECT_FALSE(ui::Keyboard::isVisible(host->window())) << "the keyboard stays over the page typed from the desk";
+    EXPECT_NE(shownText().find("\"Length\""), std::string::npos) << "the search did not take the keys";
+    press(ui::Key::Escape);
+    host->finishAnimations();
+    ASSERT_TRUE(tapLabelled("Search"));
+    host->finishAnimations();
+    EXPECT_FALSE(ui::Keyboard::isVisible(host->window())) << "a search after typed keys brought it back";
 }
 
 // Fault: the clothing sizes took no typed key and said nothing: their wheels

@@ -107,10 +107,12 @@ TEST_P(FormulaPagesReadWholeAppTest, TheDetailPagesBoxHeadingReadsInTheChosenLan
 // Fault: step 4's example ("Ex: All parameters in the formula is in
 // alias: …") began 11 points above the page's foot, its first line cut
 // through its letters, and on the 568 screen the page stopped 377 points
-// down with the room above the dots left empty. At rest the page reaches the
-// dots, and the example shows whole where the page has room for it (the 568
-// screen), else it starts below the page's foot, whole once dragged up.
-TEST_P(FormulaPagesReadWholeAppTest, StepFoursExampleShowsWholeOrWaitsBelowThePage) {
+// down with the room above the dots left empty. Mended later: on the 480
+// screen the example lay wholly below the page's foot, where the user never
+// saw it. At rest the page reaches the dots, and the example shows whole on
+// both screens: the full example where the page has room for it (the 568
+// screen), else its short form (the 480 screen).
+TEST_P(FormulaPagesReadWholeAppTest, StepFoursExampleShowsWholeAtRest) {
     start();
     NewFormulaViewController* wizard = wizardWithParameters("1");
     ASSERT_NE(wizard, nullptr);
@@ -126,13 +128,10 @@ TEST_P(FormulaPagesReadWholeAppTest, StepFoursExampleShowsWholeOrWaitsBelowThePa
     EXPECT_GE(page.maxY(), dots.minY() - 0.5) << "room left empty above the dots: " << dots.minY() - page.maxY();
     const ui::Rect text = inWindow(*example);
     const bool whole = text.minY() >= page.minY() - 0.5 && text.maxY() <= page.maxY() + 0.5;
-    const bool below = text.minY() >= page.maxY() - 0.5;
-    EXPECT_TRUE(whole || below) << "the example " << text.minY() << "-" << text.maxY() << " is cut by the page's foot at "
-                                << page.maxY();
-    // The tall screen has the room: there it shows at rest.
-    if (tall()) {
-        EXPECT_TRUE(whole) << text.minY() << "-" << text.maxY() << " on a page ending at " << page.maxY();
-    }
+    EXPECT_TRUE(whole) << "the example " << text.minY() << "-" << text.maxY() << " on a page ending at " << page.maxY();
+    // The tall screen shows the example in full, the short one its one line.
+    EXPECT_EQ(example->text().find('\n') != std::string::npos, tall()) << example->text();
+    writeSnapshotFile(std::string("wizard-step4-") + (german() ? "German" : "English") + (tall() ? "-568" : "-480") + ".png");
     // Dragged to its end the page shows it whole.
     step->setContentOffset({0, std::max(0.0, step->contentSize().height - step->bounds().height())}, false);
     calm();

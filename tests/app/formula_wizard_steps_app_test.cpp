@@ -267,6 +267,11 @@ TEST_F(FormulaWizardStepsAppTest, TheHelpNeverStandsOverAFieldOfAScrolledStep) {
         showPage();
         NewFormulaViewController* shown = openNewFormulaWizard();
         ASSERT_NE(shown, nullptr);
+        // Turned, where step 4 is taller than the screen and scrolls (upright
+        // it now shows whole at rest on both heights).
+        host->rotate(ui::InterfaceOrientation::Landscape);
+        host->finishAnimations();
+        host->advance(0.3);
         showWizardPage(*shown, 2);
         ASSERT_TRUE(host->tap(shown->m_pForm3()->m_pEditNumberParameter()));
         host->typeText("1");

@@ -444,8 +444,8 @@ TEST_F(GermanShellAppTest, TheFormulaAlertsAreGerman) {
     alert = ui::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr) << "no question before emptying the history";
     EXPECT_EQ(alert->title(), "Warnung");
-    // It names the list it empties and what goes (German by hand).
-    EXPECT_EQ(alert->message(), "Den 1 Eintrag aus \u201EVerlauf\u201C entfernen?");
+    // It names the list it empties and what goes, by kind (German by hand).
+    EXPECT_EQ(alert->message(), "Alles aus \u201EVerlauf\u201C entfernen (1 Formel)?");
     ASSERT_EQ(alert->numberOfButtons(), 2);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "Nein");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "Ja");

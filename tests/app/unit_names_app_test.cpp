@@ -380,8 +380,21 @@ TEST_F(UnitNamesAppTest, TheSearchKeyboardSpeaksGerman) {
             openMenu();
             ASSERT_TRUE(tapLabelled("Settings"));
             host->advance(0.5);
-            switchLanguageOnSettingsPage("English", "Deutsch");
-            if (HasFatalFailure()) return;
+            // By taps alone: the on-screen keyboard shows only where no key
+            // of the desktop's keyboard was typed.
+            for (int turn = 0; turn < 12 && !viewLabelled("English"); ++turn) {
+                host->wheel({160, 300}, 2);  // down to the language row
+                host->advance(0.3);
+            }
+            ASSERT_TRUE(tapLabelled("English")) << "the language row";
+            ASSERT_TRUE(tapLabelled("Deutsch"));
+            host->advance(0.5);
+            for (int page = 0; page < 2; ++page) {
+                ASSERT_TRUE(host->tap(barBackControl()));
+                host->finishAnimations();
+                host->advance(0.5);
+            }
+            settle();
         }
         converterPage();
         ASSERT_TRUE(tapLabelled("Kat."));

@@ -75,8 +75,9 @@ TEST_F(FormPages, Step1TrimsItsTextsAndMapsTheTypes) {
 TEST_F(FormPages, Step1ReturnMovesOnAndNeverInsertsALineBreak) {
     auto p = page<Form1>();
     typeInto(*p->m_pEditFormulaName(), "Speed");
-    EXPECT_EQ(p->m_pEditFormulaName()->frame().size.height, 102);
-    EXPECT_EQ(p->viewWithTag(Form1::kTypeLabelTag)->frame().y(), 298);
+    // Nothing moves while the name is typed.
+    EXPECT_EQ(p->m_pEditFormulaName()->frame().size.height, 34);
+    EXPECT_EQ(p->viewWithTag(Form1::kTypeLabelTag)->frame().y(), 228);
     pressReturn();
     EXPECT_EQ(p->m_pEditFormulaName()->text(), "Speed");
     EXPECT_EQ(first(), p->m_pEditDescription());
@@ -136,11 +137,12 @@ TEST_F(FormPages, Step3PostsTheCountsItAccepts) {
     }
 }
 
-TEST_F(FormPages, Step3TakesDigitsOneAtATime) {
+TEST_F(FormPages, Step3TakesDigitsTypedOrPasted) {
     auto p = page<Form3>();
     ui::TextField& field = *p->m_pEditNumberParameter();
-    for (const char* refused : {"a", "-", " ", "12"}) EXPECT_FALSE(p->shouldChangeCharactersInRange(field, {0, 0}, refused)) << refused;
+    for (const char* refused : {"a", "-", " ", "1 2", "2a"}) EXPECT_FALSE(p->shouldChangeCharactersInRange(field, {0, 0}, refused)) << refused;
     EXPECT_TRUE(p->shouldChangeCharactersInRange(field, {0, 0}, "7"));
+    EXPECT_TRUE(p->shouldChangeCharactersInRange(field, {0, 0}, "27")) << "a paste of digits goes in as typed";
     EXPECT_TRUE(p->shouldChangeCharactersInRange(field, {0, 1}, ""));
     p->setFormInfo(FORM3_INFO{-4});
     EXPECT_EQ(field.text(), "-4");

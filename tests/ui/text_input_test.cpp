@@ -1,6 +1,8 @@
 // Text fields, text views, search bars, the keyboard and the pasteboard.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,7 +173,7 @@ TEST_F(TextFieldTest, KeysEditAtTheCaret) {
 
 TEST_F(TextFieldTest, TheKeyboardPanelTypesIntoTheField) {
     field->setAutocapitalizationType(TextAutocapitalizationType::Sentences);
-    field->becomeFirstResponder();
+    host.tap(field.get());
     host.finishAnimations();
     // Where "q" sits: first row, first key.
     Rect keyboard = Keyboard::visibleView(host.window())->frame();
@@ -180,6 +182,57 @@ TEST_F(TextFieldTest, TheKeyboardPanelTypesIntoTheField) {
     host.tap(q);
     EXPECT_EQ(field->text(), "Qq");  // capital first, then small
     EXPECT_EQ(changes, 2);
+}
+
+// The panel of keys shows only when asked for: by a tap that starts the
+// editing, before any key of the desktop's keyboard reached the window. A
+// box focused from code shows none; the first desktop key sends a shown
+// panel away while the box keeps editing, and later taps bring it no more;
+// a control's own input view is no panel, and shows as before. The same
+// rule for every kind of box (a field, a text view).
+TEST(OnScreenKeyboard, ShowsOnlyWhenAskedForBeforeADesktopKeyOnEveryKindOfBox) {
+    struct Kind {
+        const char* name;
+        std::function<std::shared_ptr<View>(Rect)> make;
+    } kinds[] = {
+        {"field", [](Rect r) { return std::static_pointer_cast<View>(std::make_shared<TextField>(r)); }},
+        {"text view", [](Rect r) { return std::static_pointer_cast<View>(std::make_shared<TextView>(r)); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        host::HeadlessHost host;
+        auto first = kind.make(Rect(10, 40, 300, 36));
+        auto second = kind.make(Rect(10, 100, 300, 36));
+        host.window().addSubview(first);
+        host.window().addSubview(second);
+        ASSERT_TRUE(first->becomeFirstResponder());
+        host.runPending();
+        EXPECT_FALSE(Keyboard::isVisible(host.window())) << "a box focused from code asked for the panel";
+        first->resignFirstResponder();
+        host.runPending();
+        host.tap(first.get());
+        host.finishAnimations();
+        ASSERT_TRUE(first->isFirstResponder());
+        EXPECT_TRUE(Keyboard::isVisible(host.window())) << "a tap asks for the panel";
+        host.typeText("a");
+        host.runPending();
+        EXPECT_FALSE(Keyboard::isVisible(host.window())) << "the panel stays over a box typed from the desk";
+        EXPECT_TRUE(first->isFirstResponder());
+        host.tap(second.get());
+        host.finishAnimations();
+        EXPECT_TRUE(second->isFirstResponder());
+        EXPECT_FALSE(Keyboard::isVisible(host.window())) << "a tap after a desktop key brought the panel back";
+        host.typeText("b");
+        EXPECT_EQ(second->accessibilityValue(), "b");
+    }
+    // A control's own input view is no panel of keys: it shows, desktop keys or not.
+    host::HeadlessHost host;
+    auto view = std::make_shared<TextView>(Rect(0, 20, 200, 100));
+    view->setInputView(std::make_shared<View>());
+    host.window().addSubview(view);
+    host.typeText("x");
+    ASSERT_TRUE(view->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::visibleView(host.window()), view->inputView().get());
 }
 
 TEST_F(TextFieldTest, LeavingTheWindowEndsEditing) {

@@ -143,8 +143,11 @@ TEST_F(WidgetSnapshotTest, TextFieldWithTheKeyboard) {
     unit->setPlaceholder("Unit (TeX)");
     v.addSubview(name);
     v.addSubview(unit);
-    name->becomeFirstResponder();
-    host.typeText("Mechanics");
+    // The on-screen keyboard shows for a field the user taps while no key
+    // of the desktop's keyboard has been typed; the name goes in as its keys
+    // type it.
+    host.tap(name.get());
+    name->insertText("Mechanics");
     check("text_field_keyboard");
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/run_loop.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/keyboard.h"
 #include "ui/renderer.h"
 #include "ui/scroll_view.h"
 
@@ -215,12 +216,14 @@ void HeadlessHost::pinch(ui::Point c, double fromDistance, double toDistance, do
 
 void HeadlessHost::typeText(std::string_view utf8) {
     const RecordedStep step(*this, [&] { return "type " + std::string(utf8); });
+    ui::Keyboard::desktopKeyTyped(*window_);
     window_->sendText(utf8);
     runPending();
 }
 
 void HeadlessHost::pressKey(ui::Key key, unsigned modifiers) {
     const RecordedStep step(*this, [&] { return "key " + desktopKeyName(ui::KeyPress{key, modifiers}).value_or("?"); });
+    ui::Keyboard::desktopKeyTyped(*window_);
     window_->sendKey(ui::KeyPress{key, modifiers});
     runPending();
 }

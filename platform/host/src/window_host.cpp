@@ -16,6 +16,7 @@
 #include "host/window_fit.h"
 #include "rest_report.h"
 #include "sdl/sdl_library.h"
+#include "ui/keyboard.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/pasteboard.h"
@@ -167,7 +168,10 @@ struct WindowHost::Impl {
             case SDL_TEXTINPUT:
                 // The desktop sends the text of a key after the key itself,
                 // also with Ctrl held: Ctrl+plus would zoom and type "+".
-                if (w && !shortcutText) w->sendText(e.text.text);
+                if (w && !shortcutText) {
+                    ui::Keyboard::desktopKeyTyped(*w);
+                    w->sendText(e.text.text);
+                }
                 shortcutText = false;
                 break;
             case SDL_KEYDOWN:
@@ -177,6 +181,7 @@ struct WindowHost::Impl {
                     break;
                 }
                 if (auto press = desktopKeyPress(e.key.keysym.sym, e.key.keysym.mod); press && w) {
+                    ui::Keyboard::desktopKeyTyped(*w);
                     // The pad's decimal key types its text where nothing takes it as the mark.
                     if (w->sendKey(*press) && press->key == ui::Key::DecimalMark) shortcutText = true;
                 }

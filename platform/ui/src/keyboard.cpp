@@ -305,6 +305,9 @@ struct KeyboardState {
     std::shared_ptr<View> shown;
     const Responder* owner = nullptr;
     int generation = 0;
+    // A key of the desktop's own keyboard reached the window: its text
+    // fields type from there, and the panel is in the way.
+    bool desktopTyped = false;
 };
 
 std::map<const Window*, KeyboardState>& states() {
@@ -363,20 +366,57 @@ Rect keyboardFrameFromUserInfo(const foundation::Dictionary& userInfo, const cha
 
 void Keyboard::setKeyWords(KeyWords words) { keyWords() = std::move(words); }
 
+namespace {
+
+KeyboardState& stateOf(Window& w) {
+    forgetGoneWindows();
+    KeyboardState& st = states()[&w];
+    if (st.tracked && st.window.expired()) st = KeyboardState{};
+    if (!st.tracked) {
+        st.window = w.weak_from_this();
+        st.tracked = !st.window.expired();
+    }
+    return st;
+}
+
+// The one rule of when the panel of keys shows: when the user asks for it,
+// by a tap or a click that starts a text control's editing (or moves on
+// from a control it already shows for), and only as long as no key of the
+// desktop's keyboard has been typed in the window; there it would cover
+// half the window over a page typed from the desk.
+bool panelAskedFor(const Window& w, const KeyboardState& st) {
+    if (st.desktopTyped) return false;
+    const bool showing = st.shown && st.shown == st.panel && st.shown->superview() == &w;
+    return showing || w.isDeliveringTouches();
+}
+
+}  // namespace
+
+void Keyboard::desktopKeyTyped(Window& window) {
+    KeyboardState& st = stateOf(window);
+    if (st.desktopTyped) return;
+    st.desktopTyped = true;
+    if (st.shown && st.shown == st.panel) {
+        // The control typed into keeps editing, without the panel.
+        const Responder* owner = st.owner;
+        hideNow(window, st);
+        st.owner = owner;
+    }
+}
+
 void Keyboard::inputDidBegin(Responder& owner, const TextInput& input) {
     Window* w = owner.responderWindow();
     if (!w) return;
-    forgetGoneWindows();
-    KeyboardState& st = states()[w];
-    if (st.tracked && st.window.expired()) st = KeyboardState{};
-    if (!st.tracked) {
-        st.window = w->weak_from_this();
-        st.tracked = !st.window.expired();
-    }
-    st.owner = &owner;
+    KeyboardState& st = stateOf(*w);
     ++st.generation;  // a pending hide no longer applies
     std::shared_ptr<View> wanted = input.inputView();
     bool panel = !wanted;
+    if (panel && !panelAskedFor(*w, st)) {
+        if (st.shown && st.shown->superview() == w) hideNow(*w, st);
+        st.owner = &owner;
+        return;
+    }
+    st.owner = &owner;
     if (panel) {
         if (!st.panel) st.panel = std::make_shared<KeyboardPanel>();
         wanted = st.panel;

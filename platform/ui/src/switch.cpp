@@ -62,11 +62,28 @@ void Switch::endTracking(const Touch*, const Event& event) {
     if (now != was) sendActionsForControlEvents(kControlEventValueChanged, &event);
 }
 
+namespace {
+
+Switch::LanguageWords& languageWords() {
+    static Switch::LanguageWords words;
+    return words;
+}
+
+}  // namespace
+
 void Switch::setWords(std::string onWord, std::string offWord) {
-    if (onWord == onWord_ && offWord == offWord_) return;
-    onWord_ = std::move(onWord);
-    offWord_ = std::move(offWord);
+    std::pair<std::string, std::string> words{std::move(onWord), std::move(offWord)};
+    if (ownWords_ == words) return;
+    ownWords_ = std::move(words);
     setNeedsDisplay();
+}
+
+void Switch::setLanguageWords(LanguageWords words) { languageWords() = std::move(words); }
+
+std::pair<std::string, std::string> Switch::shownWords() const {
+    if (ownWords_) return *ownWords_;
+    if (languageWords()) return languageWords()();
+    return {"ON", "OFF"};
 }
 
 void Switch::cancelTracking(const Event&) { slideTo(on_ ? 1 : 0, true); }
@@ -91,16 +108,17 @@ void Switch::draw(gfx::Context& ctx, const Rect&) {
     Font font = Font::boldSystem(16);
     double textY = b.y() + (b.height() - gfx::defaultTextMetrics().fontMetrics(font).lineHeight) / 2;
     double onWidth = b.width() - b.height();
+    const auto [onWord, offWord] = shownWords();
     // Each word slides in with the knob; the one wholly behind the edge is
     // not drawn at all.
     if (knob.minX() > b.minX() + 0.5) {
         ctx.setFillColor(Color::whiteColor());
-        ctx.drawText(onWord_, Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
+        ctx.drawText(onWord, Rect(knob.minX() - onWidth, textY, onWidth, b.height()), font, LineBreakMode::Clip,
                      TextAlignment::Center);
     }
     if (knob.maxX() < b.maxX() - 0.5) {
         ctx.setFillColor(Color::white(0.5));
-        ctx.drawText(offWord_, Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
+        ctx.drawText(offWord, Rect(knob.maxX(), textY, onWidth, b.height()), font, LineBreakMode::Clip,
                      TextAlignment::Center);
     }
     ctx.restore();

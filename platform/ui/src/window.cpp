@@ -12,6 +12,7 @@
 #include "ui/action_sheet.h"
 #include "ui/alert_view.h"
 #include "ui/control.h"
+#include "ui/form_keys.h"
 #include "ui/gesture_recognizer.h"
 #include "ui/keyboard.h"
 #include "ui/navigation_bar.h"
@@ -213,6 +214,11 @@ void Window::cancelAllTouches(double timestamp) {
 }
 
 void Window::deliver(const std::vector<std::shared_ptr<Touch>>& changed, double timestamp) {
+    struct Delivering {
+        int& depth;
+        explicit Delivering(int& d) : depth(d) { ++depth; }
+        ~Delivering() { --depth; }
+    } delivering(deliveringTouches_);
     TouchList all(touches_.begin(), touches_.end());
     Event event(timestamp, all);
     TouchPhase phase = changed.front()->phase_;
@@ -571,6 +577,7 @@ WaitIndicatorView* shownWaitIndicator(const Window& window) {
 
 bool Window::sendText(std::string_view utf8) {
     if (utf8.empty()) return false;
+    FormKeys::endRefusal(*this);
     if (AlertView* alert = frontAlert(*this)) {
         alert->refuseTypedKey();
         return true;
@@ -587,7 +594,12 @@ bool Window::sendText(std::string_view utf8) {
         popover->refuseTypedKey();
         return true;
     }
-    if (!r) return false;
+    // Text no box takes, on a screen of boxes: refused with a word, so that
+    // nothing typed there goes without one.
+    if (!r) {
+        View* screen = frontScreen(*this);
+        return screen && FormKeys::refuse(*this, *screen);
+    }
     // Text for a page that something else covers goes nowhere.
     if (base && !front.passesKeys && isCovered(*this, base)) return false;
     r->insertText(utf8);
@@ -596,6 +608,7 @@ bool Window::sendText(std::string_view utf8) {
 
 bool Window::sendKey(const KeyPress& key) {
     KeyDispatchScope fresh;
+    FormKeys::endRefusal(*this);
     if (AlertView* alert = frontAlert(*this)) return answerAlertKey(*alert, key);
     if (WaitIndicatorView* wait = shownWaitIndicator(*this)) {
         wait->refuseTypedKey();

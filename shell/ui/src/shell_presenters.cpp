@@ -10,8 +10,10 @@
 #include "shell_ui/alert_view_presenter.h"
 #include "shell_ui/mail_sheet_service.h"
 #include "shell_ui/wait_indicator_screen.h"
+#include "ui/form_keys.h"
 #include "ui/keyboard.h"
 #include "ui/popover_controller.h"
+#include "ui/switch.h"
 
 void InstallShellPresenters() {
     setAlertPresenter(std::make_shared<AlertViewPresenter>());
@@ -30,12 +32,17 @@ void InstallAlertKeyNote() {
         if (const auto at = sentence.find("%s"); at != std::string::npos) sentence.replace(at, 2, *keyButton);
         return sentence;
     });
+    ui::FormKeys::setWords([] {
+        return LanguageManager::shared().getText("kTyped_NoBoxChosen", "Keyboard", ui::FormKeys::kEnglishWords);
+    });
     ui::PopoverController::setKeyNoteWords([] {
         return LanguageManager::shared().getText("kPopoverKeysNotTaken", "Menu", ui::PopoverController::kEnglishKeyNote);
     });
 }
 
 void InstallKeyboardWords() {
+    // Every switch's "ON" and "OFF", in the user's language.
+    ui::Switch::setLanguageWords([] { return std::make_pair(SwitchOnWord(), SwitchOffWord()); });
     ui::Keyboard::setKeyWords([](const std::string& english) {
         // The on-screen keyboard's words: the space bar and the return key's
         // titles (Google and Yahoo are names, kept).

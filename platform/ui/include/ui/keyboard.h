@@ -1,7 +1,10 @@
 // The on-screen keyboard. While a text control is first responder a simple
 // keyboard covers the bottom 216 points of the window (162 when the screen
 // is turned), or the control's own input view does; the desktop's physical
-// keys type into the control as well.
+// keys type into the control as well. The simple keyboard shows only when
+// asked for: a tap or a click that starts the editing, before any key of
+// the desktop's keyboard reached the window; the first such key sends it
+// away, and it does not come back in that window.
 //
 // Before it slides in or out the default notification centre posts
 // UIKeyboardWillShowNotification or UIKeyboardWillHideNotification with its
@@ -42,6 +45,9 @@ public:
     // It resigned: the keyboard leaves, unless another text control takes
     // over right away.
     static void inputDidEnd(Responder& owner);
+    // A key of the desktop's own keyboard arrived at the window (the hosts
+    // say so for every key and every typed text).
+    static void desktopKeyTyped(Window& window);
     // Its text changed (the keyboard's automatic capitals follow it).
     static void inputDidChange(Responder& owner, const TextInput& input);
 

@@ -1,9 +1,13 @@
-// The on/off switch: a rounded track with "ON" and "OFF" and a knob. A tap
+// The on/off switch: a rounded track with "ON" and "OFF" (in the user's
+// language) and a knob. A tap
 // flips it; dragging the knob sets it where the knob is let go. Either way
 // "value changed" is sent when the value changed.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/control.h"
 
@@ -19,8 +23,15 @@ public:
     bool isOn() const { return on_; }
     std::string accessibilityValue() const override { return on_ ? "on" : "off"; }
     void setOn(bool on, bool animated = false);
-    // The words on the track, in the user's language ("ON" and "OFF" unless set).
+    // The words on the track, for this switch alone. Unless set, every
+    // switch shows the words the shell gives in the user's language (read
+    // when drawn, so a switch of language shows at the next frame), else
+    // "ON" and "OFF".
     void setWords(std::string onWord, std::string offWord);
+    using LanguageWords = std::function<std::pair<std::string, std::string>()>;
+    static void setLanguageWords(LanguageWords words);
+    // The words the track shows now: on, then off.
+    std::pair<std::string, std::string> shownWords() const;
     // Where the knob is, 0 (off) to 1 (on), including while it slides.
     double knobPosition() const { return position_; }
 
@@ -35,8 +46,7 @@ public:
 private:
     void slideTo(double position, bool animated);
 
-    std::string onWord_ = "ON";
-    std::string offWord_ = "OFF";
+    std::optional<std::pair<std::string, std::string>> ownWords_;
     bool on_ = false;
     double position_ = 0;
     double touchStartX_ = 0;

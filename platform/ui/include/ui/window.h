@@ -83,6 +83,9 @@ public:
     // Ends every touch as cancelled (the window lost focus, for instance).
     void cancelAllTouches(double timestamp);
     size_t activeTouchCount() const { return touches_.size(); }
+    // Whether a touch is being handed to the views now: what happens meanwhile
+    // (a field that starts editing) was asked for by a tap or a click.
+    bool isDeliveringTouches() const { return deliveringTouches_ > 0; }
     // Typed text and keys go to the first responder. False when nobody took
     // them. An Escape nobody took does what the screen's visible way back
     // does (performEscape).
@@ -149,6 +152,7 @@ private:
     int ignoreCount_ = 0;
     std::vector<std::shared_ptr<Touch>> touches_;
     LastTap lastTap_;
+    int deliveringTouches_ = 0;
 
     double scale_;
     gfx::Bitmap frameBuffer_;
