@@ -3,6 +3,7 @@
 // "1st ionization energy: 1086.5 kJ/mol" was shortened in the middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -267,5 +268,62 @@ TEST_P(PeriodicGridTextsTest, TheLegendCardsAndAtomicWeightsShowWhole) {
 INSTANTIATE_TEST_SUITE_P(Screens, PeriodicGridTextsTest,
                          ::testing::Combine(::testing::Values(ui::ScreenHeight::Phone480, ui::ScreenHeight::Phone568),
                                             ::testing::Bool()));
+
+// Mended: arsenic's melting point showed 615 °C, its sublimation point,
+// equal to the boiling point shown, and carbon's melting and boiling points
+// both 3642. Held on the grid, arsenic's copy sheet gives its melting point
+// with the pressure it holds at and its boiling point as a sublimation
+// point; carbon's says it sublimes, in English and German. By hand from the
+// sources the element table cites: arsenic melts at 817 °C under 3.63 MPa
+// (Gokcen 1989; bodr's 1090 K) and sublimes at 615 °C; carbon sublimes at
+// 3642 °C.
+TEST_F(PeriodicCopySheetTest, ASublimingElementSaysSoAndGivesItsMeltingPressure) {
+    struct Variant {
+        const char* language;
+        std::vector<std::string> arsenic, carbon;
+    } variants[] = {
+        {"English",
+         {"Melting Point: 817\u00B0C at 3.63 MPa", "Boiling Point: 615\u00B0C (sublimation)"},
+         {"Melting Point: sublimes", "Boiling Point: 3642\u00B0C (sublimation)"}},
+        // In the number format the home has (USA: a decimal point).
+        {"German",
+         {"Schmelzpunkt: 817\u00B0C bei 3.63 MPa", "Siedepunkt: 615\u00B0C (Sublimation)"},
+         {"Schmelzpunkt: sublimiert", "Siedepunkt: 3642\u00B0C (Sublimation)"}},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.language);
+        TearDown();
+        SetUp();
+        chooseLanguageBeforeLaunch(v.language);
+        launch();
+        pager().displayModule(kModulePeriodicTable);
+        settle();
+        ZRPeriodicTableMainViewController& periodic = *pager().periodicTableController();
+        periodic.openPeriodicTable();
+        host->finishAnimations();
+        settle();
+        ZRPTTableViewController* grid = periodic.tableScreen();
+        ASSERT_TRUE(grid && grid->tableView());
+        for (const auto& [number, expected] : {std::pair{33, v.arsenic}, std::pair{6, v.carbon}}) {
+            SCOPED_TRACE(number);
+            ZRPTElementCellButton& tile = *grid->tableView()->tiles().at(static_cast<std::size_t>(number - 1));
+            const ui::Rect at = tile.convertRect(tile.bounds(), nullptr);
+            host->longPress(ui::Point(at.midX(), at.midY()));
+            host->finishAnimations();
+            host->advance(0.3);
+            ui::ActionSheet* sheet = findSheet(host->window());
+            ASSERT_NE(sheet, nullptr);
+            std::vector<std::string> titles;
+            for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
+            for (const std::string& line : expected)
+                EXPECT_NE(std::find(titles.begin(), titles.end(), line), titles.end())
+                    << line << " in " << ::testing::PrintToString(titles);
+            writeSnapshotFile(std::string("periodic-sublimes-") + v.language + "-" + std::to_string(number) + ".png");
+            host->pressKey(ui::Key::Escape);
+            host->finishAnimations();
+            settle();
+        }
+    }
+}
 
 }  // namespace

@@ -28,7 +28,7 @@ ElementDictionary element(int n) { return *table().at(static_cast<std::size_t>(n
 
 const std::vector<std::string> kTextKeys{
     "name", "symbol", "atomicWeight", "category", "block", "phase", "electronegativity", "meltingPointC",
-    "boilingPointC", "density", "molarHeatCapacity", "1stIonizationEnergies", "ionicCharge", "oxidationStates",
+    "boilingPointC", "meltingPointPressure", "sublimes", "density", "molarHeatCapacity", "1stIonizationEnergies", "ionicCharge", "oxidationStates",
     "crystalStructure", "electronsPerShell", "electronConfiguration", "yearOfDiscovery", "wikiURL"};
 
 bool isNumber(const std::string& text) {
@@ -76,10 +76,11 @@ TEST(ElementTable, ValuesComeFromTheVocabulariesAndParse) {
             EXPECT_EQ(phase, "n/a");
         else
             EXPECT_TRUE(phase == "Solid" || phase == "Liquid" || phase == "Gas") << phase;
-        for (const char* key : {"electronegativity", "meltingPointC", "boilingPointC"}) {
+        for (const char* key : {"electronegativity", "meltingPointC", "boilingPointC", "meltingPointPressure"}) {
             const std::string v = e.getString(key);
             EXPECT_TRUE(v == "n/a" || isNumber(v)) << key << " " << v;
         }
+        EXPECT_TRUE(e.getString("sublimes") == "yes" || e.getString("sublimes") == "no") << e.getString("sublimes");
         const std::string weight = e.getString("atomicWeight");
         EXPECT_TRUE(isNumber(weight) || (weight.front() == '[' && weight.back() == ']' &&
                                          isNumber(weight.substr(1, weight.size() - 2))))
@@ -99,6 +100,40 @@ TEST(ElementTable, ValuesComeFromTheVocabulariesAndParse) {
         }
         EXPECT_EQ(electrons, n);
     }
+}
+
+// Mended: arsenic's melting point was its sublimation point (615 °C, equal
+// to the boiling point shown), and carbon's melting and boiling points were
+// both 3642. The rule over every element: a melting point never stands
+// equal to a boiling point; an element that sublimes at 101.325 kPa gives
+// its melting point only with the pressure it holds at (above 0.101325 MPa,
+// where the element melts), else none; a pressure is given only with a
+// melting point. The values by hand from the sources the table cites:
+// arsenic melts at 817 °C under 3.63 MPa (Gokcen 1989; bodr's 1090 K) and
+// sublimes at 615 °C; carbon sublimes at 3642 °C.
+TEST(ElementTable, AMeltingPointIsNeverASublimationPoint) {
+    int subliming = 0;
+    for (int n = 1; n <= 118; ++n) {
+        SCOPED_TRACE(n);
+        const ElementDictionary e = element(n);
+        const std::string melting = e.getString("meltingPointC"), boiling = e.getString("boilingPointC");
+        const std::string pressure = e.getString("meltingPointPressure");
+        if (melting != "n/a" && boiling != "n/a") EXPECT_NE(melting, boiling);
+        if (pressure != "n/a") {
+            EXPECT_NE(melting, "n/a") << "a pressure with no melting point";
+            EXPECT_GT(std::strtod(pressure.c_str(), nullptr), 0.101325);
+        }
+        if (e.getString("sublimes") == "yes") {
+            ++subliming;
+            EXPECT_TRUE(melting == "n/a" || pressure != "n/a") << "a sublimation point read as the melting point";
+        }
+    }
+    EXPECT_EQ(subliming, 2);
+    EXPECT_EQ(element(33).getString("meltingPointC"), "817");
+    EXPECT_EQ(element(33).getString("meltingPointPressure"), "3.63");
+    EXPECT_EQ(element(33).getString("boilingPointC"), "615");
+    EXPECT_EQ(element(6).getString("meltingPointC"), "n/a");
+    EXPECT_EQ(element(6).getString("boilingPointC"), "3642");
 }
 
 TEST(ElementTable, CategoriesMatchTheirListsAndGroupsAgreeWithBlocks) {
@@ -217,8 +252,7 @@ const std::map<std::pair<int, std::string>, std::string> kKnownDifferences{
     {{4, "boilingpoint"}, "bodr has 3243 K, an old value; current handbooks give 2469 °C (2742 K)"},
     {{5, "meltingpoint"}, "bodr 2365 K; the handbook gives 2077 °C (2350 K)"},
     {{5, "boilingpoint"}, "bodr 4275 K; we take the handbook's 4000 °C (4273 K); ours differs by 2 K"},
-    {{6, "meltingpoint"}, "carbon sublimes at 101.325 kPa; we give the sublimation point in both columns"},
-    {{6, "boilingpoint"}, "carbon sublimes at 101.325 kPa; we give the sublimation point in both columns"},
+    {{6, "boilingpoint"}, "bodr 5100 K; carbon sublimes at 101.325 kPa, at 3642 °C (3915 K)"},
     {{12, "boilingpoint"}, "bodr 1380 K (1107 °C); current handbooks give 1090 °C"},
     {{14, "boilingpoint"}, "bodr 2630 K is far below every current reference (3265 °C, 3538 K)"},
     {{23, "meltingpoint"}, "bodr 2163 K is an older measurement; the handbook gives 1910 °C (2183 K)"},
@@ -229,7 +263,6 @@ const std::map<std::pair<int, std::string>, std::string> kKnownDifferences{
     {{27, "boilingpoint"}, "bodr 3143 K is the old value; the handbook gives 2927 °C"},
     {{28, "boilingpoint"}, "bodr 3005 K is the old value; the handbook gives 2913 °C"},
     {{31, "boilingpoint"}, "bodr 2478 K is the old value; the handbook gives 2229 °C"},
-    {{33, "meltingpoint"}, "bodr gives the melting point under pressure (1090 K at 3.6 MPa); arsenic sublimes at 615 °C"},
     {{33, "boilingpoint"}, "bodr 876 K; the sublimation point is 615 °C (888 K)"},
     {{43, "meltingpoint"}, "bodr 2477 K is the old value; the handbook gives 2157 °C"},
     {{43, "ionization"}, "bodr 7.28 eV is the old value; the NIST ASD gives 7.11938 eV"},

@@ -145,7 +145,9 @@ TEST_F(PeriodicModule, CopyMenuCopiesTheChosenValueAndRefusesBadNumbers) {
     EXPECT_EQ(sheet->cancelButtonIndex(), 0);
     EXPECT_EQ(sheet->buttonTitleAtIndex(1), "Atomic weight: 12.011");
     EXPECT_EQ(sheet->buttonTitleAtIndex(2), "Density: 2.267 g/cm³");
-    EXPECT_EQ(sheet->buttonTitleAtIndex(3), "Melting point: 3642°C");
+    // Carbon sublimes at 101.325 kPa: it has no melting point there.
+    EXPECT_EQ(sheet->buttonTitleAtIndex(3), "Melting point: sublimes");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(4), "Boiling point: 3642°C (sublimation)");
     EXPECT_EQ(sheet->buttonTitleAtIndex(7), "1st ionization energy: 1086.5 kJ/mol");
     ASSERT_TRUE(sheet->pressButtonAtIndex(1));
     settle();

@@ -63,7 +63,7 @@ std::string ZRPTElementDetailInfoViewController::propertyValue(const ElementDict
     const std::string key = property.key;
     if (key.empty())
         return element.get("group").toString() + ", " + element.get("period").toString() + ", " + element.getString("block");
-    if (IsTemperatureCategory(key)) return DataWord(TemperatureText(element.getString(key)));
+    if (IsTemperatureCategory(key)) return ShownPhaseChangePoint(element, key);
     return ShownDataWord(element.getString(key));
 }
 

@@ -205,10 +205,9 @@ void ZRPeriodicTableMainViewController::showCopyableElementProperties(const foun
     if (const auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, named);
     auto sheet = std::make_shared<ui::ActionSheet>(title, this, texts.getText("kCancel", "More", "Cancel"), std::nullopt);
     for (const CopyProperty& property : kCopyProperties) {
-        const std::string value = IsTemperatureCategory(property.key) ? TemperatureText(element->getString(property.key))
-                                                                      : element->getString(property.key);
-        sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " +
-                                  ShownDataWord(value));
+        const std::string value = IsTemperatureCategory(property.key) ? ShownPhaseChangePoint(*element, property.key)
+                                                                      : ShownDataWord(element->getString(property.key));
+        sheet->addButtonWithTitle(texts.getText(property.text.key, property.text.module, property.title) + ": " + value);
     }
     sheet->setTag(static_cast<int>(*n - 1));
     sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);

@@ -1,5 +1,7 @@
 #include "periodic/periodic_words.h"
 
+#include "periodic/element_data.h"
+
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
 
@@ -61,4 +63,38 @@ std::string ElementName(const foundation::Dictionary& element) {
     const std::string symbol = element.getString("symbol");
     if (symbol.empty()) return english;
     return LanguageManager::shared().getText("kElement_" + symbol, "Periodic Table", english);
+}
+
+namespace {
+
+// `text` with each "%s" replaced by the next of `fillers`.
+std::string filledIn(std::string text, std::initializer_list<std::string> fillers) {
+    std::size_t from = 0;
+    for (const std::string& filler : fillers) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, filler);
+        from = at + filler.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ShownPhaseChangePoint(const foundation::Dictionary& element, std::string_view key) {
+    const LanguageManager& texts = LanguageManager::shared();
+    const std::string value = element.getString(std::string(key));
+    const bool sublimes = element.getString("sublimes") == "yes";
+    const std::string shown = ShownDataWord(TemperatureText(value));
+    if (key == "meltingPointC") {
+        const std::string pressure = element.getString("meltingPointPressure");
+        if (value != kNotAvailable && !pressure.empty() && pressure != kNotAvailable)
+            return filledIn(texts.getText("kTextPT_MeltingAtPressure", "Periodic Table", "%s at %s MPa"),
+                            {shown, WithDecimalMarkInForce(pressure)});
+        if (value == kNotAvailable && sublimes) return texts.getText("kTextPT_Sublimes", "Periodic Table", "sublimes");
+        return shown;
+    }
+    if (key == "boilingPointC" && sublimes && value != kNotAvailable)
+        return filledIn(texts.getText("kTextPT_SublimationPoint", "Periodic Table", "%s (sublimation)"), {shown});
+    return shown;
 }

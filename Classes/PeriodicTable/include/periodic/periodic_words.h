@@ -27,3 +27,11 @@ std::string ShownDataWord(std::string_view english);
 // German), by its symbol; the data's English name where the language gives
 // none. Addresses of the element's pages keep the English name.
 std::string ElementName(const foundation::Dictionary& element);
+
+// A melting or a boiling point (`key`: "meltingPointC" or "boilingPointC")
+// as the pages say it, in the temperature unit chosen and the number
+// format in force: a melting point under another pressure than 101.325 kPa
+// with that pressure ("817°C at 3.63 MPa"), a boiling point that is a
+// sublimation point said to be one ("615°C (sublimation)"), and an element
+// that sublimes with no melting point given said to sublime.
+std::string ShownPhaseChangePoint(const foundation::Dictionary& element, std::string_view key);
