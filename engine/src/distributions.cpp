@@ -97,6 +97,11 @@ ComplexQ Distribution(ZorvexCore& engine, int id, ArgumentReader& reader) {
         {3, kErrParenthesis},       // GausPDF (x; mean; variance)
     };
     const Shape& shape = kShapes[id - kSfPoisson];
+    // More arguments than the density takes are refused, never left unread.
+    if (count > shape.arguments) {
+        engine.m_nError = kErrSyntax;
+        return ComplexZero();
+    }
     if (count < shape.arguments) {
         engine.m_nError = shape.missingError;
         return ComplexZero();

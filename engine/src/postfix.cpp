@@ -26,7 +26,7 @@ const PriorityGroup kPriorityGroups[] = {
     {3, {"mod", "shl", "shr", "rtl", "rtr"}},
     {4, {"*", "/"}},
     {5, {"^", "!", "%", "root"}},
-    {6, {"exp"}},
+    {6, {"exp", "iexp"}},
     {7, {"sin",  "cos",   "tan",   "ctan",  "asin",  "acos",  "atan",  "actan", "lg",    "ln",
          "log",  "sqrt",  "sinh",  "cosh",  "tanh",  "sec",   "csc",   "sech",  "csch",  "ctanh",
          "acot", "asinh", "acosh", "atanh", "acoth", "asec",  "acsc",  "asech", "acsch", "inv",
@@ -36,7 +36,7 @@ constexpr int kOtherTokenLevel = 8;
 
 const std::string_view kBinaryOperators[] = {
     "+", "-", "*", "/", "^", "and", "or", "nand", "nor", "xor", "root", "mod", "shl", "shr", "rtl",
-    "rtr", "exp", kPercentChangeName,
+    "rtr", "exp", "iexp", kPercentChangeName,
 };
 
 const std::string_view kPrefixFunctions[] = {

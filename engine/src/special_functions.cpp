@@ -3,6 +3,8 @@
 // distributions, calculus and finance are handed to their own sources.
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "engine/zorvex_core.h"
 #include "q_helpers.h"
@@ -125,6 +127,13 @@ ComplexQ WordFunction(ZorvexCore& engine, ArgumentReader& reader, int radix, boo
     return ComplexReal(QFromWordInt(complement ? WordComplement(word, size) : WordNot(word, size)));
 }
 
+// The argument of a statistic of the data set: the set's name, X.
+bool IsDataSetName(std::string_view argument) {
+    while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
+    while (!argument.empty() && argument.back() == ' ') argument.remove_suffix(1);
+    return argument == "X" || argument == "x";
+}
+
 bool IsListId(int id) {
     switch (id) {
         case kSfListSum:
@@ -162,6 +171,12 @@ ComplexQ ZorvexCore::EvaluateSpecialFunction(int id, const char* argumentText, i
 
     ComplexQ value = zero;
     if (IsListId(id)) {
+        // A statistic of the data set takes the set's name and nothing else:
+        // sum(5) is no sum of the data.
+        if (!IsDataSetName(argumentText)) {
+            m_nError = kErrSyntax;
+            return zero;
+        }
         value = ListStatistic(*this, id);
     } else if (IsCalculusId(id)) {
         value = CalculusFunction(*this, id, reader);
@@ -203,6 +218,12 @@ ComplexQ ZorvexCore::EvaluateSpecialFunction(int id, const char* argumentText, i
                 break;
             default: break;
         }
+    }
+    // A call with more arguments than its function takes is refused, never
+    // worked out as if the rest were not there (atan2(1;2;3), fib(1;2)).
+    if (GetError() == 0 && !IsListId(id) && id != kSfRoot && id != kSfModule) {
+        auto rest = std::make_unique<char[]>(kWorkTextSize);
+        if (reader.NextText(rest.get())) m_nError = kErrSyntax;
     }
     return GetError() != 0 ? zero : value;
 }

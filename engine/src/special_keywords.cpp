@@ -84,8 +84,11 @@ int ZorvexCore::FindSpecialFunction(const char* text, int* offset) {
                 stopped[id] = true;
                 continue;
             }
-            // Part of a longer name, such as the "N" of the register [VN].
+            // Part of a longer name: the "N" of the register [VN], of NAND and
+            // of NOR, the "RT" of RTL.
+            const std::size_t after = at + std::strlen(SpecialFunctionNames[id]);
             if (at > 0 && IsLetterOrDigit(whole[at - 1])) continue;
+            if (after < whole.size() && IsLetterOrDigit(whole[after])) continue;
             best = id;
             bestAt = at;
             break;
@@ -254,6 +257,12 @@ int ZorvexCore::SubstituteSpecialFunctions(char* expr, int radix) {
             int position = 0;
             if (!NextArgument(args.get(), a.get(), &position) || !NextArgument(args.get(), b.get(), &position)) {
                 if (GetError() == 0) m_nError = kErrParenthesis;
+                return 0;
+            }
+            // Two arguments and no more: RT(3;8;1) is refused, not 2.
+            auto rest = std::make_unique<char[]>(kWorkTextSize);
+            if (NextArgument(args.get(), rest.get(), &position)) {
+                if (GetError() == 0) m_nError = kErrSyntax;
                 return 0;
             }
             replacement = std::string("((") + a.get() + ") root (" + b.get() + ")) ";

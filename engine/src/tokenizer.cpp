@@ -17,7 +17,7 @@ const char* const TokenizerWords[kTokenizerWordCount] = {
     "AND",   "NAND",  "OR",   "NOR",  "XOR",  "EXP",  "SINH",  "COSH",  "TANH",  "CTANH", "SEC",
     "CSC",   "SECH",  "CSCH", "ACOT", "ASINH", "ACOSH", "ATANH", "ACOTH", "ASEC", "ACSC", "ASECH",
     "ACSCH", "INV",   "TRANS", "DET", "ROOT", "RANK", "EIGL",  "EIGV",  "DIAG",  "ORTH",  "TRI",
-    "MOD",   "SHL",   "SHR",  "RTL",  "RTR",  "INV",  "CP",    "ABS",
+    "MOD",   "SHL",   "SHR",  "RTL",  "RTR",  "INV",  "CP",    "ABS",   "IEXP",
 };
 
 namespace {
@@ -167,9 +167,11 @@ int ZorvexCore::Tokenize(char* text, int radix, const char* varName) {
             close += c == ')';
             append(std::string_view(&s[i], 1));
             ++i;
-        } else if (radix != 10 || c == '[' || c == ']' || c == '.' || c == ' ') {
+        } else if (radix != 10 || c == '[' || c == ']' || c == ' ') {
             ++i;  // separators (any other character in radix 2, 8 and 16)
         } else {
+            // Any other character, a point that starts no number and ends
+            // none among them ("1+.", ". 5"), is refused, never passed over.
             return 0;
         }
     }

@@ -1,14 +1,10 @@
 #include "screens/led_value_field.h"
 
 std::string LedValueField::parsedText() const {
+    // Read as every page reads a line: what the user left open closes at
+    // its end ("(-1.5", as the (−) key leaves it, is -1.5).
     std::string text;
     editor_.OutputParsedString(text);
-    // The (−) key opens a bracket for the negative number it starts; a value
-    // field holds one number, so whatever the user left open closes at its
-    // end ("(-1.5" is -1.5).
-    long open = 0;
-    for (char c : text) open += c == '(' ? 1 : c == ')' ? -1 : 0;
-    if (open > 0) text.append(static_cast<std::size_t>(open), ')');
     return text;
 }
 

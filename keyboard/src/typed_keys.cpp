@@ -16,6 +16,7 @@
 #include "shell/typed_key_words.h"
 #include "ui/accessibility_name.h"
 #include "ui/event.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ std::string filledIn(std::string text, const std::string& what) {
 }
 
 // What each typed character is on a pad, besides digits and letters: the
-// ASCII signs and the Unicode ones the desktop types for them.
+// ASCII signs, the Unicode ones the desktop types for them, and the signs of
+// keys a desktop keyboard types with a modifier (π).
 struct TypedSign {
     char32_t character;
     int code;
@@ -47,7 +49,7 @@ constexpr TypedSign kTypedSigns[] = {
     {U'\u00B7', KeyCode::KeyMultiply}, {U'\u22C5', KeyCode::KeyMultiply}, {U'/', KeyCode::KeyDivide},
     {U'\u00F7', KeyCode::KeyDivide},  {U'^', KeyCode::KeyPower},        {U'(', KeyCode::KeyOpenParen},
     {U')', KeyCode::KeyCloseParen},   {U'!', KeyCode::KeyFactorial},    {U'%', KeyCode::KeyPercent},
-    {U';', KeyCode::KeySemicolon},
+    {U';', KeyCode::KeySemicolon},    {U'\u03C0', KeyCode::KeyPi},
 };
 
 // The blanks a desktop types: the space bar, and the no-break and narrow
@@ -321,6 +323,11 @@ void ZRKeyboard::refuseTyped(const std::string& reason) {
 }
 
 void ZRKeyboard::noteTyped(const std::string& note) { typingNote().note(note); }
+
+void ZRKeyboard::NoteOnTheTypingPad(const std::string& note) {
+    ui::Window* window = ui::Window::keyWindow();
+    if (auto* pad = window ? dynamic_cast<ZRKeyboard*>(window->firstResponder()) : nullptr) pad->noteTyped(note);
+}
 
 void ZRKeyboard::actInOrder(std::function<void()> action, bool heldBack) {
     later([action = std::move(action), heldBack](ZRKeyboard& k) {

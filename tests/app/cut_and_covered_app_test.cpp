@@ -72,7 +72,7 @@ TEST_P(CutAndCoveredAppTest, GraphTickLabelsStayOffTheErrorBanner) {
     ZRGraphController* graph = pager().graphController();
     ASSERT_NE(graph, nullptr);
     ASSERT_TRUE(host->tap(graph->input(0)));
-    typeEachCharacter("(x");
+    typeEachCharacter("x)");  // a bracket that closes nothing
     ui::DrawnTextLog drawn;
     host->pressKey(ui::Key::Return);  // the graph key
     host->advance(0.5);

@@ -40,6 +40,13 @@ protected:
         for (int row = 0; row < count; ++row) out.push_back(shown(row));
         return out;
     }
+    // The fields as the screen shows them: a number typed up to its point
+    // shows its point, which the calculation reads as the number it ends.
+    std::vector<std::string> typedRows(int count) {
+        std::vector<std::string> out;
+        for (int row = 0; row < count; ++row) out.push_back(page().rowViews(row).m_pLEDView->accessibilityValue());
+        return out;
+    }
     // Typed on the desktop keyboard, one key event a character.
     void type(const std::string& text) {
         for (char c : text) {
@@ -106,7 +113,8 @@ TEST_P(FormulaKeptValuesByEnd, TypedFieldsComeBackAndTheNextDigitGoesOnTheNumber
     launch();
     openFormulaFoundBy(kDividerName);
     ASSERT_EQ(page().curNode()->formulaName(), kDividerName);
-    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"12", "3.", "4.7", ""}));
+    EXPECT_EQ(typedRows(4), (std::vector<std::string>{"12", "3.", "4.7", ""}));
+    EXPECT_EQ(shownRows(4), (std::vector<std::string>{"12", "3", "4.7", ""}));
     type("5");
     EXPECT_EQ(shownRows(4), (std::vector<std::string>{"12", "3.5", "4.7", ""}));
     quitApp();

@@ -44,6 +44,7 @@ of the standard and RPN key engines, the cotangent names that only the
 graphs' double-precision evaluator knows) must be refused there with a
 word, never read as something else.
 """
+import re
 import statistics
 import sys
 from fractions import Fraction
@@ -170,11 +171,14 @@ TABLE = {
     "%": [("sci", "inside", "50%", mpf("0.5")), ("sci", "inside", "200+5%", mpf(210)),
           ("sci", "inside", "-15%", mpf("-0.15"))],
     # (b - a) / a, as a fraction: 0.1 is ten per cent.
-    "\u2206%": [("sci", "inside", "100\u2206%110", mpf("0.1")), ("sci", "outside", "0\u2206%5", message("Division error"))],
+    "\u2206%": [("sci", "inside", "100\u2206%110", mpf("0.1")), ("sci", "inside", "-20\u2206%10", mpf("-1.5")),
+                ("sci", "inside", "10\u2206%-5", mpf("-1.5")),
+                ("sci", "outside", "0\u2206%5", message("Division error"))],
     "\u221a": [("sci", "inside", "\u221a(16)", mpf(4)), ("sci", "inside", "3\u221a(8)", mpf(2)),
                ("sci", "inside", "\u221a(-4)", mpc(0, 2))],
     # ---- operators written as words ----
     "mod": [("sci", "inside", "7 mod 3", mpf(1)), ("sci", "inside", "7 mod -3", mpf(-2)),
+            ("sci", "inside", "-7 mod 3", mpf(2)), ("sci", "inside", "-21 mod (-9)", mpf(-3)),
             ("sci", "outside", "7 mod 0", REFUSED)],
     # a root b is the a-th root of b.
     "root": [("sci", "inside", "3 root 8", mpf(2)), ("sci", "inside", "2 root 9", mpf(3)),
@@ -183,12 +187,18 @@ TABLE = {
     "and": [("sci", "inside", "12 and 10", mpf(8)), ("sci", "outside", "2.5 and 1", REFUSED)],
     "or": [("sci", "inside", "12 or 10", mpf(14))],
     "xor": [("sci", "inside", "12 xor 10", mpf(6))],
-    "nand": [("sci", "inside", "12 nand 10", mpf(WORD - 1 - 8))],
-    "nor": [("sci", "inside", "12 nor 10", mpf(WORD - 1 - 14))],
+    # An operator word is no function: written with a bracket and no operand
+    # before it, it is refused, also where a name starting the same way is
+    # one (N of the statistics page, RT).
+    "nand": [("sci", "inside", "12 nand 10", mpf(WORD - 1 - 8)),
+             ("stat", "outside", "nand(3)", message("Syntax error"))],
+    "nor": [("sci", "inside", "12 nor 10", mpf(WORD - 1 - 14)),
+            ("stat", "outside", "nor(3)", message("Syntax error"))],
     "shl": [("sci", "inside", "1 shl 4", mpf(16))],
-    "shr": [("sci", "inside", "256 shr 4", mpf(16))],
-    "rtl": [("sci", "inside", "1 rtl 1", mpf(2))],
-    "rtr": [("sci", "inside", "1 rtr 1", mpf(WORD // 2))],
+    # The sign belongs to the operand: -8 is the word's pattern FFFFFFF8.
+    "shr": [("sci", "inside", "256 shr 4", mpf(16)), ("sci", "inside", "-8 shr 1", mpf((WORD - 8) // 2))],
+    "rtl": [("sci", "inside", "1 rtl 1", mpf(2)), ("sci", "outside", "rtl(3)", message("Syntax error"))],
+    "rtr": [("sci", "inside", "1 rtr 1", mpf(WORD // 2)), ("sci", "outside", "rtr(3)", message("Syntax error"))],
     # ---- functions of one operand (angles in degrees) ----
     "sin": [("sci", "inside", "sin(30)", mpf("0.5")), ("sci", "inside", "sin(-90)", mpf(-1)),
             ("sci", "inside", "sin(1E-5)", mpmath.sin(deg(mpf("1e-5")))), ("sci", "edge", "sin(180)", mpf(0))],
@@ -367,8 +377,9 @@ TABLE = {
     "RAN": [("sci", "not on the line", "RAN(1;2)", REFUSED)],
     "MOD": [("sci", "inside", "7 MOD 3", mpf(1))],
     "iroot": [("sci", "not on the line", "iroot(8)", REFUSED)],
-    # Read as the product of i and 10^1, as i exp 1 is.
-    "iexp": [("sci", "inside", "iexp(1)", mpc(0, 10))],
+    # The standard keys' name of the EXP key: x iexp y is x exp y, x 10^y.
+    "iexp": [("sci", "inside", "2 iexp 3", mpf(2000)), ("sci", "inside", "2iexp-3", mpf("0.002")),
+             ("sci", "outside", "iexp(1)", REFUSED)],
 }
 
 # The shown operator signs the pads insert, as the line reads them.
@@ -389,28 +400,42 @@ def entry(name):
     return name, None
 
 
+def spelled(text, name, raw):
+    """The case's text with its name written as the program lists it: the
+    keyword tables list NAND, NOR, RTL and RTR in capitals, and the line
+    takes a word in either case."""
+    if raw == name or raw.lower() != name:
+        return text
+    return re.sub(r"(?<![A-Za-z])%s(?![A-Za-z])" % re.escape(name), raw, text)
+
+
 def generate(which, names):
     out = []
     missing = []
     done = set()
     for raw in names:
         name, cases = entry(raw)
-        if name in done:
+        if raw in done:
             continue
-        done.add(name)
+        done.add(raw)
         if cases is None:
             missing.append(raw)
             continue
         for page, kind, text, _ in cases if which == "all" else cases[:1]:
-            out.append("%s\t%s\t%s" % (page, ",".join((name, kind, page)), text.replace("\n", "\\n")))
+            out.append("%s\t%s\t%s" % (page, ",".join((raw, kind, page)), spelled(text, name, raw).replace("\n", "\\n")))
     return out, missing
 
 
 def expected_of(text):
-    for cases in TABLE.values():
-        for _, _, t, want in cases:
-            if t.replace("\n", "\\n") == text:
-                return want
+    """The expected value of a case's text: as the table writes it, else
+    with its name in capitals (GCD has cases of its own, gcd's do not
+    apply to it)."""
+    for capitals in (False, True):
+        for name, cases in TABLE.items():
+            for _, _, t, want in cases:
+                written = spelled(t, name, name.upper()) if capitals else t
+                if written.replace("\n", "\\n") == text:
+                    return want
     return None
 
 

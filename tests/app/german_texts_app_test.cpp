@@ -686,7 +686,7 @@ const ShownWords kScreens[] = {
          t.pager().displayModule(kModuleGraph);
          t.settle();
          t.host->tap(t.pager().graphController()->input(0));
-         t.typeEachKey("(x");
+         t.typeEachKey("x)");  // a bracket that closes nothing
          t.host->pressKey(ui::Key::Return);  // the graph key
          t.host->advance(0.5);
      },

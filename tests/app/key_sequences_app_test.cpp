@@ -464,18 +464,21 @@ TEST_F(KeySequencesAppTest, AfterAResultARestartLeavesTheNextDigitStartingANewLi
 // user means 43; a constant, π, a function key, "(" did the same. After "=",
 // every pad key of expression input that starts an operand starts a new
 // line, and a key that works on the number before it goes on from the
-// result. Every key of the basic and scientific pads (each face) is pressed
-// after 6 x 7 = and sorted by the table below, written by hand; a face the
-// table does not know fails the test. A key that starts a line puts there
-// what it puts on a cleared line; one that goes on puts it after 6×7. After a
-// restart too: 6 x 7 =, a quit, Ans + 1 = is 43; a kill, √ 9 ) = is 3 (by
-// hand).
+// result, as Ans (mended later: it went on with the line, so 2 + 3 = x 4
+// gave 14). Every key of the basic and scientific pads (each face) is
+// pressed after 6 x 7 = and sorted by the table below, written by hand; a
+// face the table does not know fails the test. A key that starts a line puts
+// there what it puts on a cleared line; one that goes on from the result
+// puts it after Ans; ")" and ";", which close or part what the line holds,
+// put it after 6×7. After a restart too: 6 x 7 =, a quit, Ans + 1 = is 43; a
+// kill, √ 9 ) = is 3 (by hand).
 TEST_F(KeySequencesAppTest, AfterAResultAKeyStartingAnOperandStartsANewLine) {
     // What a face does right after a result; faces that enter nothing on the
     // line (the pad's own switches, AC, DEL, "=", the memory's other keys)
     // and the lists (const, fx, whose rows enter a value as MR does) are
     // no keys of this table.
-    const std::set<std::string> goesOn = {"+", "\u2212", "\u00D7", "\u00F7", "x\u02B8", "x\u00B2", "x!", "%", "\u2206%", ")", ";"};
+    const std::set<std::string> goesOn = {"+", "\u2212", "\u00D7", "\u00F7", "x\u02B8", "x\u00B2", "x!", "%", "\u2206%"};
+    const std::set<std::string> ofTheLine = {")", ";"};
     const std::set<std::string> startsALine = {
         "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "(\u2212)", "MR", "\u221A", "(", "i", "log", "10\u02E3",
         "Rand", "Ans", "x", "ln", "e\u02E3", "\u02B8\u221Ax", "ran#", "1/x", "sinh", "cosh", "tanh", "sin", "cos", "tan",
@@ -513,7 +516,8 @@ TEST_F(KeySequencesAppTest, AfterAResultAKeyStartingAnOperandStartsANewLine) {
         for (const std::string& face : faces) {
             SCOPED_TRACE(face);
             if (entersNothing.contains(face)) continue;
-            ASSERT_TRUE(goesOn.contains(face) || startsALine.contains(face)) << "a face the table does not know";
+            ASSERT_TRUE(goesOn.contains(face) || ofTheLine.contains(face) || startsALine.contains(face))
+                << "a face the table does not know";
             host->pressKey(ui::Key::Escape);
             ASSERT_TRUE(press(face));
             const std::string alone = expression();
@@ -523,6 +527,8 @@ TEST_F(KeySequencesAppTest, AfterAResultAKeyStartingAnOperandStartsANewLine) {
             ASSERT_TRUE(press(face));
             const std::string after = expression();
             if (goesOn.contains(face)) {
+                EXPECT_EQ(after, "[ans]" + alone);
+            } else if (ofTheLine.contains(face)) {
                 EXPECT_EQ(after, "6\u00D77" + alone);
             } else if (face == "Rand") {
                 EXPECT_NE(after.rfind("6\u00D77", 0), 0u) << after;  // some number from 0 to 1, alone

@@ -106,13 +106,14 @@ String input (the expression line):
   shows its value, or a message when it has none (division by zero). After
   a result a key that starts an operand starts a new line (a digit, the
   point, Ans, π, a constant from the list, "("), and an operator goes on
-  with the line worked out. Ans is the last result worked out.
+  from the value shown, as Ans (2 + 3 = x 4 = is 5 x 4); after a message it
+  goes on with the line. Ans is the last result worked out.
 - Precedence: ^ above x and / above mod above + and -, each from the left;
-  brackets group. A minus after an operator is the sign of the operand that
-  follows: after "^" of that one operand (2^-3^2 is (2^-3)^2), elsewhere of
-  the operand with its powers (2*-3^2 is -18, 7 mod -3 is -2). A minus at the
-  start or after "(" is the sign of everything up to the next + or -
-  (-3^2 is -9, -7 mod 3 is -(7 mod 3) = -1).
+  brackets group. A minus where an operand is awaited (at the start, after
+  "(" or an operator) is the sign of the operand that follows: after "^" of
+  that one operand (2^-3^2 is (2^-3)^2), elsewhere of the operand with its
+  powers (2*-3^2 is -18, 7 mod -3 is -2, -3^2 is -9, -7 mod 3 is (-7) mod 3
+  = 2).
 - A constant picked from the list is a number in the line.
 RPN input:
 - Digits, the point, e and (−) build the input line ((−) changes the sign
@@ -174,7 +175,7 @@ BRANCHES = {
     "STR": ("exponent as second operand", "negative exponent", "brackets", "sign after an operator",
             "sign at the start", "sign after ^", "power", "π", "division by zero", "mod", "sign after mod",
             "mod by zero", "constant", "= typed", "= as Return", "new line after a result",
-            "line going on after a result", "new line by bracket after a result", "new line by Ans after a result",
+            "result going on by an operator", "new line by bracket after a result", "new line by Ans after a result",
             "new line by π after a result", "new line by constant after a result"),
     "STD": ("exponent as second operand", "capital E", "negative exponent", "keys after an error",
             "one-operand key under a pending operator", "one-operand key right after an operator",
@@ -796,10 +797,12 @@ class StringLine:
                 self.shown = Standard.ERROR
                 return "failed"
         # After a result a key that starts an operand starts a new line (6 x
-        # 7 = Ans + 1 = is 43); an operator goes on with the line worked out
-        # (2 x 3 = + 1 = is 7).
+        # 7 = Ans + 1 = is 43); an operator goes on from the value shown, as
+        # Ans (2 + 3 = x 4 = is 20), and after a message with the line.
         if self.after_result and StringLine.starts_operand(k):
             self.text = []
+        elif self.after_result and k in ("+", "-", "*", "/", "^") and isinstance(self.shown, (mpf, Fraction)):
+            self.text = ["Ans"]
         self.after_result = False
         self.shown = None
         self.text.append(k)
@@ -895,13 +898,9 @@ class StringLine:
             return v
 
         def expression():
-            # A sign at the start (or after "(") is that of everything up to
-            # the next + or -: -7 mod 3 is -(7 mod 3).
-            if peek() == "-":
-                take()
-                v = -remainder()
-            else:
-                v = remainder()
+            # A sign at the start (or after "(") is its operand's, as after an
+            # operator (factor): -7 mod 3 is (-7) mod 3.
+            v = remainder()
             while peek() in ("+", "-"):
                 v = binary(take(), v, remainder())
             return v
@@ -1700,7 +1699,7 @@ def string_case(rng, keys_of_page, has_pi):
         r = rng.random()
         if r < 0.3:
             keys += [rng.choice("+-*")] + typed_number(rng, False) + ["="]
-            branches.add("line going on after a result")
+            branches.add("result going on by an operator")
         else:
             start = rng.choice(starters)
             if start == "digit":

@@ -172,10 +172,11 @@ TEST_F(CalculatorPageTest, GraphTallPageSnapshot) {
 }
 
 // An input that cannot be read is named over the plot in the page's own
-// words; it used to plot nothing without a word.
+// words; it used to plot nothing without a word. (A bracket left open is
+// read, closed at the end, as on every page.)
 TEST_F(CalculatorPageTest, GraphNamesAnInputThatCannotBeRead) {
     auto page = open<ZRGraphController>(ui::ScreenHeight::Phone480, 2);
-    press(*page, {KeySin, KeyVariableX});  // sin(x, never closed
+    press(*page, {KeySin, KeyVariableX, KeyCloseParen, KeyCloseParen});  // sin(x)), closed twice
     page->selectedMyLedViewLite(page->input(2));
     press(*page, {KeyVariableX, KeySquare});
     press(*page, {KeyDrawGraph});
@@ -194,9 +195,9 @@ TEST_F(CalculatorPageTest, GraphNamesAnInputThatCannotBeRead) {
     host->pressKey(ui::Key::Escape);
     run(0.5);
     LanguageManager::shared().loadLanguage(foundation::resourcePath() + "/languages/English.plist");
-    // Closed, it reads: no message.
+    // Put right (the extra bracket deleted), it reads: no message.
     page->selectedMyLedViewLite(page->input(0));
-    press(*page, {KeyCloseParen, KeyDrawGraph});
+    press(*page, {KeyDelete, KeyDrawGraph});
     plot = page->plotView();
     EXPECT_TRUE(plot->messageLabel() == nullptr || plot->messageLabel()->isHidden());
     EXPECT_EQ(plot->graph().Function(0).nCount > 0, true);

@@ -164,7 +164,9 @@ TEST_F(CompactEditorTest, EngineTextOfTypedKeys) {
     };
     const std::vector<Case> cases = {
         {{3, KeyRoot, 8, KeyCloseParen}, "RT(3;8)"},
-        {{2, KeyOpenParen}, "2*("},
+        // Brackets left open close at the end, as on every page that reads a line.
+        {{2, KeyOpenParen}, "2*()"},
+        {{KeySin, KeyVariableX}, "sin(x)"},
         {{KeyRoot, 9, KeyCloseParen}, "RT(2;9)"},
         {{KeyAnswer, KeyMultiply, 2}, "[VRE]*2"},
         {{KeyPoint, 5}, "0.5"},

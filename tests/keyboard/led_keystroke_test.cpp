@@ -123,8 +123,8 @@ TEST_F(LEDKeystrokeTest, KeyScriptsShowWhatTheUserExpects) {
         {"delete at the end", 0, 0, 1, "1 2 3 del", "12 | ", 0},
         {"delete under the caret", 0, 0, 1, "1 2 3 left left del", "13 | ", 0},
         {"insert at the caret", 0, 0, 1, "1 3 left 2 =", "123 | = 123", 0},
-        // An operator after a result goes on with the expression; [ans] is the last result.
-        {"answer", 0, 0, 1, "2 + 3 = * ans =", "2+3\xC3\x97[ans] | = 17", 0},
+        // An operator after a result goes on from it, as [ans], the last result.
+        {"answer", 0, 0, 1, "2 + 3 = * ans =", "[ans]\xC3\x97[ans] | = 25", 0},
         {"answer alone", 0, 0, 1, "2 + 3 = AC ans * 2 =", "[ans]\xC3\x97" "2 | = 10", 0},
         {"complex", 0, 0, 1, "3 - i =", "3\xE2\x88\x92i | = 3-i", 0},
         {"imaginary unit squared", 0, 0, 1, "i x2 =", "i^2 | = -1", 0},

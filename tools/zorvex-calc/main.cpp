@@ -27,7 +27,7 @@ void EvaluateLine(ZorvexCore& engine, const std::string& line, const CalcOptions
     }
     // Read as the calculator pages read a typed line (a sign after an
     // operator, a percent of a sum, products side by side, the shown signs).
-    const std::string text = ConvertExpressionToEngineText(line, LEDEngineText(options.radix));
+    const std::string text = ConvertExpressionToEngineText(line, options.radix);
     engine.ClearError();
     const REG result = engine.Calculate(text.c_str(), 0, options.radix);
     const ComplexQ value{result.dblVal, result.imgVal};

@@ -32,7 +32,7 @@ extern const MatrixOperatorEntry MatrixOperatorTable[kMatrixOperatorRows];
 
 // The words the tokenizer takes besides numbers, register names and the
 // variable name, in upper case (INV twice).
-constexpr int kTokenizerWordCount = 53;
+constexpr int kTokenizerWordCount = 54;
 extern const char* const TokenizerWords[kTokenizerWordCount];
 
 // The percent-change operator: the increment sign U+2206 in UTF-8, then "%".

@@ -238,6 +238,11 @@ public:
     // second blank in the data editor): the line says why, until the next
     // key, and holds nothing back.
     void noteTyped(const std::string& note);
+    // The note of the pad the desktop keys reach now (the window's first
+    // responder), for a display or field beside it that has something to
+    // say of what it took (a paste of several lines); nothing where no pad
+    // takes the keys.
+    static void NoteOnTheTypingPad(const std::string& note);
     // A pad that leaves the window lets its held keys go.
     void willMoveToWindow(ui::Window* newWindow) override;
 

@@ -243,7 +243,7 @@ void MyLedViewLite::setString(std::string_view text) {
 
 void MyLedViewLite::ParseRawString(std::string_view display, std::string& out) const {
     if (display.empty()) return;
-    out = ConvertExpressionToEngineText(display, kCompactEditorEngineText);
+    out = ConvertExpressionToEngineText(display);
 }
 
 void MyLedViewLite::OutputParsedString(std::string& out) const {

@@ -13,6 +13,7 @@
 #include "keyboard/editor/my_led_view_lite.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/clipboard_text.h"
+#include "keyboard/zr_keyboard.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
@@ -387,9 +388,12 @@ void MyLedViewLite::pasteToSelection() {
         return;
     }
     if (delegate_) delegate_->myLedViewLiteWillPaste(this);
-    InsertString(PastedCalculatorText(text, outputMode()), false);
+    // One line of a text of several, as the calculators take it.
+    const PastedLine line = FirstPastedLine(PastedCalculatorText(text, outputMode()));
+    InsertString(line.text, false);
     setNeedsDisplay();
     if (delegate_) delegate_->myLedViewLiteDidPaste(this);
+    if (line.lines > 1) ZRKeyboard::NoteOnTheTypingPad(FirstLinePastedWords(line.lines));
 }
 
 bool MyLedViewLite::clipboardKey(const ui::KeyPress& key) {

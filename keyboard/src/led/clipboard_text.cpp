@@ -364,3 +364,22 @@ std::string PasteRefusalWords(std::string_view pasted, bool number) {
     if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, named);
     return words;
 }
+
+PastedLine FirstPastedLine(std::string_view text) {
+    PastedLine out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = withoutBlanksAround(text.substr(start, end - start));
+        if (!line.empty() && out.lines++ == 0) out.text = std::string(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string FirstLinePastedWords(int lines) {
+    std::string words = LanguageManager::shared().getText("kTyped_PasteFirstLine", "Keyboard",
+                                                          "The paste holds %@ lines: its first was pasted");
+    if (const size_t at = words.find("%@"); at != std::string::npos) words.replace(at, 2, std::to_string(lines));
+    return words;
+}

@@ -1,6 +1,7 @@
-// The expression as the calculator pages show it, rewritten as the engine
-// reads it: one converter for the pages, the compact editor and the engine's
-// command-line harness, so that a line reads the same wherever it is typed.
+// The expression as the pages show it, rewritten as the engine reads it: one
+// reader for every page that works out a typed line (the calculator pages,
+// the graph's inputs) and the engine's command-line harness, so that a line
+// reads the same wherever it is typed.
 //
 // The line is read into tokens once: a number with its point and exponent is
 // one token, a name is one token, blanks part tokens and go. Every rewrite
@@ -98,10 +99,18 @@ bool isValueName(const U& name) {
     return n == U"pi" || n == U"e" || n == U"i" || n == U"x";
 }
 
+// iexp is the standard keys' name of the EXP key: x iexp y is x exp y.
 bool isOperatorWord(const U& name) {
-    static const std::array<U, 12> kWords = {U"mod",  U"exp", U"root", U"and", U"or",  U"xor",
-                                             U"nand", U"nor", U"shl",  U"shr", U"rtl", U"rtr"};
+    static const std::array<U, 13> kWords = {U"mod", U"exp", U"iexp", U"root", U"and", U"or",  U"xor",
+                                             U"nand", U"nor", U"shl", U"shr",  U"rtl", U"rtr"};
     return std::find(kWords.begin(), kWords.end(), lowerCase(name)) != kWords.end();
+}
+
+// The operator words that bind more loosely than + and -: a sum's operand
+// ends before them.
+bool isLooserThanSums(const Token& t) {
+    static const std::array<U, 5> kWords = {U"and", U"or", U"xor", U"nand", U"nor"};
+    return t.kind == Kind::kWord && std::find(kWords.begin(), kWords.end(), lowerCase(t.text)) != kWords.end();
 }
 
 // Names that end in digits; every other name stops at its last letter.
@@ -153,6 +162,10 @@ bool isHexNumber(const U& s, size_t at) {
 // A run of letters as names: "exp" is the operator wherever it stands, and
 // a run made only of values (pie, ii, 2pi) is their product.
 void splitLetters(const U& run, Tokens& out) {
+    if (lowerCase(run) == U"iexp") {
+        out.push_back({Kind::kWord, run});
+        return;
+    }
     const size_t exp = lowerCase(run).find(U"exp");
     if (exp != U::npos) {
         if (exp > 0) splitLetters(run.substr(0, exp), out);
@@ -210,6 +223,18 @@ char32_t engineSign(char32_t c) {
     }
 }
 
+// A number may end in its point, wherever it stands: 5. is 5 (5.+1, sin(30.),
+// 5.!, 5.E3), as the pads' point key leaves it. The point goes, so that the
+// engine, which wants a digit after a point at the end of a line, reads every
+// such number alike.
+void dropTrailingPoint(U& number) {
+    const size_t exponent = number.find_first_of(U"eE");
+    const size_t mantissaEnd = exponent == U::npos ? number.size() : exponent;
+    const auto points = std::count_if(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(mantissaEnd), isPoint);
+    if (points == 1 && mantissaEnd >= 2 && isPoint(number[mantissaEnd - 1]) && isDigit(number[mantissaEnd - 2]))
+        number.erase(mantissaEnd - 1, 1);
+}
+
 Tokens readTokens(U s, int radix) {
     std::transform(s.begin(), s.end(), s.begin(), engineSign);
     Tokens out;
@@ -221,6 +246,7 @@ Tokens readTokens(U s, int radix) {
             const size_t end = numberEnd(s, i, radix, false);
             const size_t whole = numberEnd(s, i, radix, true);
             out.push_back({Kind::kNumber, s.substr(i, end - i), nonBlanks(s, i, whole) > end - i});
+            if (radix == 10) dropTrailingPoint(out.back().text);
             i = end;
         } else if (isLetter(c)) {
             size_t end = i;
@@ -418,22 +444,52 @@ void closeBrackets(Tokens& t) {
     for (auto k = closes; k < opens; ++k) t.push_back({Kind::kClose, U")"});
 }
 
-// After an operator a minus is the sign of the operand that follows, as it
-// is at the start of a group: 2^-2 is 2^(-2), 7 mod -3 is 7 mod (-3), and
-// 2*-3^2 is 2*(-3^2), -(3^2) as at the start. After a power (which works
-// left to right) the sign takes the one operand: 2^-3^2 is (2^(-3))^2. The
-// engine takes a lone minus only at the start of a group, so the operand
-// goes into a bracket of its own. Right to left, so that a sign after a sign
-// finds its operand already bracketed.
-void bracketSignsAfterOperators(Tokens& t) {
-    for (size_t m = t.size(); m-- > 1;) {
-        if (!is(t[m], Kind::kOperator, U'-')) continue;
-        const Token& before = t[m - 1];
-        if (before.kind != Kind::kOperator && before.kind != Kind::kWord) continue;
-        const bool power = is(before, Kind::kOperator, U'^') ||
-                           (before.kind == Kind::kWord && lowerCase(before.text) == U"exp");
+// Whether an operand is awaited at `m`: at the start, after "(", ";", an
+// operator or a function's name (sin -30).
+bool awaitsOperand(const Tokens& t, size_t m) {
+    if (m == 0) return true;
+    if (isFunctionName(t[m - 1])) return true;
+    switch (t[m - 1].kind) {
+        case Kind::kOperator:
+        case Kind::kWord:
+        case Kind::kPercentChange:
+        case Kind::kOpen:
+        case Kind::kSeparator:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Where an operand is awaited a minus is the sign of the operand that
+// follows, at the start of a line or a group, after a function's name as
+// after an operator: -7 mod 3
+// is (-7) mod 3, 2^-2 is 2^(-2), 7 mod -3 is 7 mod (-3). It takes the
+// operand's powers and factorials with it (-3^2 is -(3^2), 2*-3^2 is
+// 2*(-3^2), -3! is -(3!)); after a power (which works left to right) only
+// the one operand: 2^-3^2 is (2^(-3))^2. The engine takes a lone minus only
+// at the start of a group, where it binds as a minus between two operands
+// does, so after an operator the signed operand goes into a bracket of its
+// own, and at the start of a line, a group or an argument where an operator
+// follows that binds more tightly than that minus and would take the sign
+// with its value (-7 mod 3, -20∆%10, -8 shr 1; -2*3 and -2 exp 3 are the
+// same value either way). Right to left, so that a sign after a sign finds
+// its operand already bracketed.
+void bracketSigns(Tokens& t) {
+    for (size_t m = t.size(); m-- > 0;) {
+        if (!is(t[m], Kind::kOperator, U'-') || !awaitsOperand(t, m)) continue;
+        const Token* before = m > 0 ? &t[m - 1] : nullptr;
+        const bool power = before != nullptr && (is(*before, Kind::kOperator, U'^') ||
+                                                 (before->kind == Kind::kWord && lowerCase(before->text) == U"exp") ||
+                                                 (before->kind == Kind::kWord && lowerCase(before->text) == U"iexp"));
         const size_t end = operandEnd(t, m + 1, !power);
         if (end == m + 1) continue;  // no operand: the engine names the error
+        const bool startsGroup = before == nullptr || before->kind == Kind::kOpen || before->kind == Kind::kSeparator;
+        const bool takesTheSign =
+            end < t.size() && (t[end].kind == Kind::kPercentChange ||
+                               (t[end].kind == Kind::kWord && lowerCase(t[end].text) != U"exp" &&
+                                lowerCase(t[end].text) != U"iexp" && !isLooserThanSums(t[end])));
+        if (startsGroup && !takesTheSign) continue;
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), {Kind::kClose, U")"});
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(m), {Kind::kOpen, U"("});
     }
@@ -481,18 +537,27 @@ void insertProducts(Tokens& t) {
     t = std::move(out);
 }
 
-// a+b% is a plus b percent of a: (a)*(1+b%), from the first "(" that is
-// still open before the sign (2*(3+5%) is 2*((3)*(1+5%))). b is any operand
-// (a number, an exponent form, a constant, a function's value); the sign
-// must part two operands (-15% is minus fifteen percent).
+// Whether the operand of a sum that ends before `after` is the whole of it:
+// what follows binds no tighter than + and - (the end, ")", ";", + or -, and,
+// or, ...). 100 - 20% * 100 is 100 - (20% * 100), as the product binds first.
+bool endsSumOperand(const Tokens& t, size_t after) {
+    if (after >= t.size()) return true;
+    const Token& next = t[after];
+    return next.kind == Kind::kClose || next.kind == Kind::kSeparator || is(next, Kind::kOperator, U'+') ||
+           is(next, Kind::kOperator, U'-') || isLooserThanSums(next);
+}
+
+// a+b% is a plus b percent of a: (a)*(1+b%), where b% is the whole second
+// operand of the sum (100+20%*100 is 100 + 20). a is the sum's first operand:
+// back to the "(" or ";" still open before the sign, or to an operator that
+// binds more loosely (2*(3+5%) is 2*((3)*(1+5%))). b is any operand (a
+// number, an exponent form, a constant, a function's value, a factorial);
+// the sign must part two operands (-15% is minus fifteen percent).
 void rewritePercentOfSums(Tokens& t) {
-    if (std::any_of(t.begin(), t.end(),
-                    [](const Token& k) { return k.kind == Kind::kPercentChange; }))
-        return;
     for (size_t p = 0; p < t.size(); ++p) {
-        if (!is(t[p], Kind::kPostfix, U'%')) continue;
+        if (!is(t[p], Kind::kPostfix, U'%') || !endsSumOperand(t, p + 1)) continue;
         size_t q = p;
-        while (q > 0 && is(t[q - 1], Kind::kPostfix, U'!')) --q;
+        while (q > 0 && t[q - 1].kind == Kind::kPostfix) --q;  // b is 3! in 200+3!%, 50% in 200+50%%
         const size_t start = operandStart(t, q);
         if (start == kNone || start == kUnmatched || start < 2) continue;
         const size_t sign = start - 1;
@@ -509,6 +574,9 @@ void rewritePercentOfSums(Tokens& t) {
                     break;
                 }
                 --depth;
+            } else if (depth == 0 && (t[k].kind == Kind::kSeparator || isLooserThanSums(t[k]))) {
+                at = k + 1;
+                break;
             }
         }
         t.insert(t.begin() + static_cast<std::ptrdiff_t>(p + 1), {Kind::kClose, U")"});
@@ -546,7 +614,9 @@ U writeTokens(const Tokens& t) {
                                    !gluedToNumber(t[k - 1], token);
             if (cut || wouldJoin) out += U' ';
         }
-        if (token.kind == Kind::kNumber && isPoint(text[0])) out += U'0';  // .5 is 0.5
+        // .5 is 0.5; a point with no digit is no number, left for the engine
+        // to refuse.
+        if (token.kind == Kind::kNumber && isPoint(text[0]) && text.size() > 1 && isDigit(text[1])) out += U'0';
         out += text;
     }
     return out;
@@ -569,15 +639,26 @@ std::u32string ToUtf32(std::string_view in) {
     return out;
 }
 
-std::string ConvertExpressionToEngineText(std::string_view expression,
-                                          const EngineTextOptions& options) {
+std::optional<std::string> ReadNumberText(std::string_view text) {
+    const Tokens t = readTokens(ToUtf32(text), 10);
+    const bool signed_ = t.size() == 2 && is(t[0], Kind::kOperator, U'-');
+    if (t.size() != (signed_ ? 2u : 1u)) return std::nullopt;
+    const Token& number = t.back();
+    if (number.kind != Kind::kNumber || number.cutByBlank ||
+        std::none_of(number.text.begin(), number.text.end(), isDigit) ||
+        std::count_if(number.text.begin(), number.text.end(), isPoint) > 1)
+        return std::nullopt;
+    return (signed_ ? "-" : "") + Utf8Of(writeTokens({number}));
+}
+
+std::string ConvertExpressionToEngineText(std::string_view expression, int radix) {
     const U s = ToUtf32(expression);
     if (s.empty()) return {};
-    Tokens t = readTokens(s, options.radix);
-    if (options.closeBrackets) closeBrackets(t);
-    bracketSignsAfterOperators(t);
+    Tokens t = readTokens(s, radix);
+    closeBrackets(t);
+    bracketSigns(t);
     rewriteRoots(t);
     insertProducts(t);
-    if (options.percentOfSums) rewritePercentOfSums(t);
+    rewritePercentOfSums(t);
     return Utf8Of(writeTokens(t));
 }

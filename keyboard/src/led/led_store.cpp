@@ -18,6 +18,7 @@
 #include "keyboard/led/led_displays.h"
 #include "keyboard/led/led_texts.h"
 #include "keyboard/led/led_view.h"
+#include "keyboard/zr_keyboard.h"
 #include "shell/audio_fx.h"
 #include "shell/number_text.h"
 #include "shell/setting_codes.h"
@@ -477,7 +478,10 @@ void UILEDView::modeTableSelectionChanged(int index) {
             }
             return;
         }
-        const std::string& text = read.text;
+        // A line holds one line of a text of several: the first, said over
+        // the pad (the equation solver copies its roots one a line).
+        const PastedLine line = FirstPastedLine(read.text);
+        const std::string& text = line.text;
         if (text.empty()) return;
         // A paste longer than an expression may be is refused.
         if (ToUtf32(text).size() > kMaxExpressionBytes) {
@@ -490,6 +494,7 @@ void UILEDView::modeTableSelectionChanged(int index) {
             return;
         }
         insertNumbers(text);
+        if (line.lines > 1) ZRKeyboard::NoteOnTheTypingPad(FirstLinePastedWords(line.lines));
     };
     if (curInputMode_ == 0) {
         if (index == 0) copyExpression();

@@ -58,10 +58,22 @@ const std::vector<Insert>& insertTable() {
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The keys that work on the number before them: an operator, a power, a
-// postfix, a closing bracket, the exponent's mark. Right after a result they
-// go on from it (6 x 7 = + 1 is 43).
+// postfix, a closing bracket, the exponent's mark.
 constexpr int kKeysOnTheNumberBefore[] = {16, 18, 20, 24, 33, 36, 37, 38, 39, 44, 50, 52, 76, 77, 78,
                                           79, 80, 81, 82, 83, 84, 244, 245, 246};
+
+// Of those, the ones that belong to the line rather than to a value: a
+// closing bracket, the separator and the exponent's mark close or part what
+// the line holds. Right after a result they go on with the line; every other
+// one (an operator, a power, a postfix) goes on from the result shown, as
+// Ans: 2 + 3 = x 4 is 20, never 2 + 3 x 4.
+constexpr int kKeysOfTheLine[] = {KeyCode::KeyCloseParen, KeyCode::KeySemicolon, KeyCode::KeyExponent};
+
+bool goesOnFromTheResult(int code) {
+    return std::find(std::begin(kKeysOnTheNumberBefore), std::end(kKeysOnTheNumberBefore), code) !=
+               std::end(kKeysOnTheNumberBefore) &&
+           std::find(std::begin(kKeysOfTheLine), std::end(kKeysOfTheLine), code) == std::end(kKeysOfTheLine);
+}
 
 // Whether the key puts the start of an operand on the line (a digit, the
 // point, a sign, Ans, a constant, a variable, a function, an opening
@@ -94,7 +106,7 @@ std::string UILEDView::getCurExpressionString() const {
 }
 
 std::string UILEDView::convertExpressionToCalculatedByCore(const std::string& text) const {
-    return ConvertExpressionToEngineText(text, LEDEngineText(GetNumBaseDigit()));
+    return ConvertExpressionToEngineText(text, GetNumBaseDigit());
 }
 
 void UILEDView::setIndexCaret(int index) {
@@ -165,8 +177,12 @@ void UILEDView::inputCommandInputModeString(int code) {
     using namespace KeyCode;
     const bool afterResult = nPrevCommand_ == KeyEquals || nPrevCommand_ == KeyMemoryPlus || nPrevCommand_ == KeyMemoryMinus;
     if (afterResult) {
-        if (startsAnOperand(code) && !ExpressionTouchedFlag) {
+        // A message in place of a value (a division by zero) leaves the line
+        // to be put right: an operator then goes on with it.
+        const bool fromTheValue = goesOnFromTheResult(code) && IsResultText(sResultOutput_);
+        if ((startsAnOperand(code) || fromTheValue) && !ExpressionTouchedFlag) {
             Clear();
+            if (fromTheValue) insertExpressionItems({"[ans]"});
         } else {
             sResultOutput_.clear();
             updateDisplayStringModeResult();

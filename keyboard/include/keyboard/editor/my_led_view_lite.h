@@ -9,7 +9,7 @@
 //   editor->setDelegate(this);
 //   editor->InputCommand(KeyCode::KeySin);
 //   std::string engine;
-//   editor->OutputParsedString(engine);   // "sin("
+//   editor->OutputParsedString(engine);   // "sin()", read as every page reads a line
 //
 // Texts are UTF-8 at the interface; inside, the display text is UTF-16, and
 // the limits (512 units, 512 objects) and the saved record count UTF-16

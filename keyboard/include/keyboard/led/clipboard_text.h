@@ -74,6 +74,19 @@ PastedNumber ReadPastedNumber(std::string_view pasted, int outputMode, PasteTarg
 // refuse as it refuses a typed one.
 std::string PastedCalculatorText(std::string_view pasted, int outputMode);
 
+// The first line of a pasted text that holds anything, and how many such
+// lines it has. A line of the calculators or an expression field holds one:
+// of a text of several (the equation solver copies its roots one a line) it
+// takes the first, and says so (FirstLinePastedWords).
+struct PastedLine {
+    std::string text;
+    int lines = 0;
+};
+PastedLine FirstPastedLine(std::string_view text);
+// The words that say a paste of `lines` lines gave only its first, in the
+// language in force.
+std::string FirstLinePastedWords(int lines);
+
 // The words that refuse a paste, in the language in force, naming what was
 // pasted: no number can be made of it ("“abc” is no number: nothing was
 // pasted"), or (`number`) the place cannot hold the number it is.
