@@ -1,8 +1,9 @@
 // The long run of how the calculator pages read a typed line: every case of
 // every function the program offers (inside, at the edges and just outside
 // its domain), every line of the project's tables and peer data typed again
-// with blanks between its tokens, and every number form before % as first
-// and second operand, typed on the pages in the headless app as a user
+// with blanks between its tokens, every number form before % as first and
+// second operand, and every number form in every place, every count of
+// arguments and each domain edge, typed on the pages in the headless app as a user
 // types them (the app tests' driver) and checked by the tests' checkers
 // against mpmath, fractions and the rules worked by hand, and every function
 // at points over the whole range of the engine's numbers (each family of
@@ -55,6 +56,10 @@ TEST_F(TypedLinesRun, EveryFunctionOverTheWholeRange) {
     std::string names;
     for (const std::string& name : programNames()) names += name + "\n";
     EXPECT_TRUE(agreed(ZORVEX_WHOLE_RANGE_CHECKER, "points over the whole range", names));
+}
+
+TEST_F(TypedLinesRun, EveryNumberFormInEveryPlace) {
+    EXPECT_TRUE(agreed(ZORVEX_NUMBER_FORMS_CHECKER, "number form cases"));
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(NumberTextsAppTest, EveryExpressionThePageTakesComputes) {
         typeKeys(std::string(c.term) + "\n");
         EXPECT_EQ(led().expressionView()->resultText(), c.shown);
     }
-    // One more key than the page takes.
-    typeKeys("+");
+    // One more key than the page takes: ")", which goes on with the line
+    // after "=" (an operator would start a new one from the result).
+    typeKeys(")");
     EXPECT_EQ(led().expressionView()->resultText(), "Overlength expression");
 }

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "equation/equation_tokens.h"
 #include "foundation/folders.h"
 #include "foundation/image.h"
 #include "graphics/text_metrics.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/led/clipboard_text.h"
+#include "keyboard/led/engine_text.h"
 #include "keyboard/keyboard_info.h"
 #include "shell/app_notifications.h"
 #include "shell/language_manager.h"
@@ -456,6 +461,12 @@ void ZREquationSolverController::myLedViewLiteDidReceivePasteActionWithText(MyLe
     // reads it: the page's own copy of two roots is one a line.
     std::string read = PastedWordsText(text, mode, " \t\r\n");
     std::replace_if(read.begin(), read.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    // A number goes in as every line reads it, written as the keys write
+    // one (.5 as 0.5, 5. as 5); a fraction and any other word as pasted.
+    std::vector<std::string> words = equation::SplitTokens(read);
+    for (std::string& word : words)
+        if (const std::optional<std::string> number = ReadNumberText(word)) word = *number;
+    read = equation::JoinTokens(words);
     if (mode == 0 || mode == 2) std::replace(read.begin(), read.end(), '.', ',');
     input_->paste(read);
     keepInput();

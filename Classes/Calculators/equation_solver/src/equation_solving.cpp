@@ -19,6 +19,7 @@
 #include "equation/exact_linear_system.h"
 #include "equation/exact_numbers.h"
 #include "equation/real_roots.h"
+#include "keyboard/led/engine_text.h"
 
 using equation::CompleteTrailingPoints;
 using equation::SplitTokens;
@@ -247,11 +248,14 @@ namespace equation {
 
 std::string EngineCoefficients(const std::string& text) {
     std::vector<std::string> tokens = SplitTokens(text);
-    // A fraction's parts go in parentheses: the engine reads "-1/-2" only
-    // as (-1)/(-2).
+    // Each coefficient is read as every line is read (a pasted 2^-2 or 5. as
+    // on the calculators); a fraction's parts go in parentheses: the engine
+    // reads "-1/-2" only as (-1)/(-2).
     for (std::string& token : tokens) {
         const size_t slash = token.find('/');
-        if (slash != std::string::npos) token = "(" + token.substr(0, slash) + ")/(" + token.substr(slash + 1) + ")";
+        token = slash == std::string::npos ? ConvertExpressionToEngineText(token)
+                                           : "(" + ConvertExpressionToEngineText(token.substr(0, slash)) + ")/(" +
+                                                 ConvertExpressionToEngineText(token.substr(slash + 1)) + ")";
     }
     return JoinTokens(tokens);
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "foundation/user_defaults.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/led/clipboard_text.h"
+#include "keyboard/led/engine_text.h"
 #include "shell/app_notifications.h"
 #include "shell/audio_fx.h"
 #include "shell/server_config.h"
@@ -403,15 +405,32 @@ void UnitConverterView::copyRow(int row) {
 
 namespace {
 
-// A plain decimal number ("-1234.5", "6.02e23"), all of the text.
-bool isPlainNumber(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+// Within what a row holds.
+std::optional<std::string> inRowRange(std::optional<std::string> number) {
+    if (number && !std::isfinite(std::strtod(number->c_str(), nullptr))) number.reset();
+    return number;
 }
 
 }  // namespace
+
+std::optional<std::string> UnitConverterView::pastedValue(const std::string& text) {
+    // One number as every line reads one ("-1234.5", "6.02e23", "5.", ".5")
+    // goes in as written; any other line (2*3, 4!, 50%) as its value, read
+    // as the calculators read it, as the pad's own keys would work it out.
+    if (std::optional<std::string> number = ReadNumberText(text)) return inRowRange(number);
+    ZorvexCore engine;
+    engine.m_nWordSize = 64;  // a row holds any whole number a word of the line gives
+    engine.ClearError();
+    REG value = engine.Calculate(ConvertExpressionToEngineText(text).c_str(), 0, 10);
+    std::optional<std::string> out;
+    if (engine.GetError() == 0 && value.nType == kValueReal) {
+        std::string shown = formatQ(value.dblVal, nullptr);
+        const std::size_t start = shown.find_first_not_of(' ');
+        if (start != std::string::npos) out = shown.substr(start);
+    }
+    ZorvexCore::FreeRegister(&value);
+    return inRowRange(out);
+}
 
 void UnitConverterView::pasteRow(int row) {
     if (row < 0 || row >= static_cast<int>(tableDataArray_.size())) return;
@@ -421,17 +440,17 @@ void UnitConverterView::pasteRow(int row) {
     std::string value = *text;
     if (!isTypeFour()) {
         // What people copy (blanks around it, the output mode's separators)
-        // is taken; anything but a number is refused, or every other row
+        // is taken; a line with no value is refused, or every other row
         // would show 0 for it.
         const int mode = SettingsDictionary ? static_cast<int>(SettingsDictionary->getInt(kSetting_OutputMode, 1)) : 1;
-        const std::string number = PastedCalculatorText(*text, mode);
-        if (!isPlainNumber(number)) {
+        const std::optional<std::string> number = pastedValue(PastedCalculatorText(*text, mode));
+        if (!number) {
             PlayErrorSound();
             // Said over the pad, as a refused key is.
             if (m_pKeyboard_) m_pKeyboard_->noteTyped(PasteRefusalWords(*text, false));
             return;
         }
-        value = insertSeperatorToNumbers(number);
+        value = insertSeperatorToNumbers(*number);
     }
     unit->resultvalue = value;
     unit->hasResult = true;

@@ -269,6 +269,9 @@ private:
     void loadMemory();
     void storeMemory();
     std::string formatQ(const QNumber& value, bool* hadExponent);
+    // What a paste puts in a row: a number as written, a line's value, or
+    // nothing for a line with none.
+    std::optional<std::string> pastedValue(const std::string& text);
     void zeroOtherRows();
 
     // currency_rates.cpp / online_quotes.cpp
