@@ -150,7 +150,7 @@ TEST_F(Finance, InExpressions) {
         {"db(1000000;100000;6)", Fails(kErrParenthesis)},
         {"syd(10000;1000;5;1)", Near(3000)},
         {"sln(10000;1000;5)", Near(1800)},
-        {"sln(10000;1000;5;sqrt(0-1))", Near(1800)},  // arguments after the third are not read
+        {"sln(10000;1000;5;1)", Fails(kErrSyntax)},  // an argument past the third is refused, never dropped
         {"sln(10000;1000)", Fails(kErrParenthesis)},
         {"NPV(10;100;100)", Near(173.55371900826447, 1e-15)},
         {"NPV(10)", Near(0)},

@@ -41,7 +41,9 @@ TEST_F(ListStatistics, OfTheReferenceList) {
         {"md(X)", Near(4)},
         {"dsq(X)", Near(32)},
         {"gm(X)", Near(4.6032155960467369)},  // 201600^(1/8)
-        {"avg()", Near(5)},                   // the argument text is not read
+        // A statistic of the data set takes the set's name and nothing else.
+        {"avg()", Fails(kErrSyntax)},
+        {"avg(5)", Fails(kErrSyntax)},
         {"avg(X)+sum(X)", Near(45)},
         {"N(X)*2", Near(16)},
     });
@@ -166,8 +168,9 @@ TEST_F(SpecialFunctions, Distributions) {
         {"GeoPDF(3;2)", Fails(kErrInvalidParameter)},
         {"RayPDF(1;0)", Fails(kErrInvalidParameter)},
         {"GausPDF(0;0;0)", Fails(kErrInvalidParameter)},
-        // Arguments beyond those used are still read and must be real.
-        {"PoissonPDF(2;3;4)", Near(0.22404180765538775, 1e-15)},
+        // An argument beyond those the density takes is refused, never left
+        // unread; one with no real value says so first.
+        {"PoissonPDF(2;3;4)", Fails(kErrSyntax)},
         {"PoissonPDF(2;3;sqrt(0-1))", Fails(kErrComplexNotSupported)},
         // Large counts: the factor-by-factor products would overflow or
         // vanish; the densities are ordinary numbers.

@@ -140,7 +140,7 @@ TEST_F(SpecialKeywords, SubstitutionWritesValuesInTheRadix) {
         {"gcd(24; 36)", 8, 8, "014"},
         {"RT(2;9)", 10, 8, "((2) root (9)) "},
         {"RT(3; 8)+1", 10, 8, "((3) root ( 8)) +1"},
-        {"RT(3;8;5)", 10, 8, "((3) root (8)) "},  // further arguments are dropped
+        {"RT(3;8;5)", 10, 8, "error -1"},  // a further argument is refused, never dropped
         {"RT(3)", 10, 8, "error -8"},
         {"N+1", 10, 8, "error -8"},              // a keyword without "("
         {"gcd(4;6", 10, 8, "error -8"},
