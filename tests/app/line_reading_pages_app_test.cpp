@@ -30,6 +30,7 @@
 #include "keyboard/led/led_view.h"
 #include "keyboard/zr_keyboard.h"
 #include "number_entry_fixture.h"
+#include "pad_lines.h"
 #include "shell/module_catalogue.h"
 #include "source_tree.h"
 #include "ui/label.h"
@@ -53,29 +54,7 @@ bool HoldsALine(ui::View& root) {
 
 class LineReadingPagesAppTest : public NumberEntryAppTest {
 protected:
-    // The page's pad: the key tapped where it shows, else pressed as the
-    // desktop keyboard would.
-    void padKey(ZRKeyboard* pad, int code) {
-        auto keys = pad->keyViewHasKeyCode(code);
-        if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        pad->pressCode(code);
-        host->advance(0.05);
-    }
-    // One key event a character; the percent change, which no desktop key
-    // types, tapped on `pad`.
-    void typeLine(ZRKeyboard* pad, const std::string& text) {
-        const std::string change = "\xE2\x88\x86%";
-        for (size_t at = 0; at < text.size();) {
-            const size_t sign = text.find(change, at);
-            typeKeys(text.substr(at, sign == std::string::npos ? std::string::npos : sign - at));
-            if (sign == std::string::npos) break;
-            padKey(pad, KeyCode::KeyPercentChange);
-            at = sign + change.size();
-        }
-    }
+    void padKey(ZRKeyboard* pad, int code) { TapPadKey(*host, *pad, code); }
     // The words of the line over the pad when it refuses a typed key, or "".
     std::string refusal() {
         const std::string d = host::DescribeViewTree(host->window());
@@ -92,7 +71,7 @@ protected:
     std::string typedOnDisplay(ZRKeyboard* pad, const std::string& text) {
         host->pressKey(ui::Key::Escape);
         host->advance(0.05);
-        typeLine(pad, text);
+        TypeLineOnPad(*host, *pad, text);
         const std::string refused = refusal();
         if (!refused.empty()) {
             host->pressKey(ui::Key::Escape);  // takes the refused key back
@@ -111,14 +90,16 @@ protected:
         host->tap(input.convertRect(input.bounds(), nullptr).center());
         host->advance(0.2);
         padKey(graph.keyboard(), KeyCode::KeyClear);
-        typeLine(graph.keyboard(), text);
+        TypeLineOnPad(*host, *graph.keyboard(), text);
         const std::string refused = refusal();
         if (!refused.empty()) {
             host->pressKey(ui::Key::Escape);
             host->advance(0.05);
             return refused;
         }
-        if (!tapLabelled("DRAW")) return "(no DRAW)";
+        padKey(graph.keyboard(), KeyCode::KeyDrawGraph);
+        settle();
+        if (!graph.plotView() || !graph.plotView()->window()) return "(no plot)";
         const std::string plot = graph.plotView() ? host::DescribeViewTree(*graph.plotView()) : std::string();
         host->pressKey(ui::Key::Escape);
         settle();

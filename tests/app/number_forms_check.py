@@ -66,11 +66,13 @@ WORD = 2 ** 32  # the calculator pages work whole numbers in 32-bit words
 
 
 class Refused(Exception):
-    """The line has no value: a word shows (the text says which, or None)."""
+    """The line has no value: a word shows (the text says which, or None).
+    `call`: a call of a function of several arguments has none."""
 
-    def __init__(self, word=None):
+    def __init__(self, word=None, call=False):
         Exception.__init__(self, word)
         self.word = word
+        self.call = call
 
 
 # ---- the model: tokens ----
@@ -468,8 +470,14 @@ class Line:
             self.close()
             counts, work = SPECIAL[value]
             if len(args) not in counts:
-                raise Refused()
-            return work(*args)
+                raise Refused("Syntax error", call=True)  # a call that is no call of the function
+            try:
+                return work(*args)
+            except Refused as refused:
+                # RT is the root written as a call, worked out as the line is.
+                raise Refused(refused.word, call=value != "RT")
+            except (ZeroDivisionError, ValueError, OverflowError):
+                raise Refused(call=value != "RT")
         raise Refused("Syntax error")
 
     def close(self):
@@ -680,7 +688,8 @@ def page_expected(page, text):
     """What the page shows for the case: the line's value on the expression
     pages and the base page (a refused key where its pad has none); on the
     graph, whether the input is read (a value or a domain's refusal) or
-    named unreadable ("Syntax error"); in a box of one number, the line's
+    named unreadable (no line, or a call of a function of several arguments
+    with no value); in a box of one number, the line's
     value (on the solver the root of TEXT x - 1 = 0, 1/TEXT)."""
     if page in ("solver", "converter"):
         value = expected(text)
@@ -696,8 +705,11 @@ def judge(text, shown, page="sci"):
     want = page_expected(page, text)
     shown = re.sub(r"(?<=\d)e(?=[-+]?\d)", "E", shown)  # a pasted number keeps its e
     if page == "graph":
-        unreadable = isinstance(want, Refused) and want.word == "Syntax error"
-        return (shown == "unreadable") == unreadable, "unreadable" if unreadable else "read"
+        # The graph works out each call of a function of several arguments
+        # before it plots: one with no value leaves nothing to plot, and the
+        # plot says why, as it does of a line it cannot read.
+        unreadable = isinstance(want, Refused) and (want.word == "Syntax error" or want.call)
+        return shown == ("unreadable" if unreadable else "read"), "unreadable" if unreadable else "read"
     parts, said = function_table_check.shown_value(shown)
     if isinstance(want, Refused):
         if want.word and parts is None and said == want.word:

@@ -10,40 +10,25 @@
 #include "graph/graph_controller.h"
 #include "keyboard/key_codes.h"
 #include "keyboard/zr_keyboard.h"
+#include "pad_lines.h"
+#include "ui/label.h"
 #include "ui/pasteboard.h"
 
 namespace {
 
 class TypedLineReadingAppTest : public TypedKeysFixture {
 protected:
-    // The page's pad: the key with this code tapped where the pad shows it,
-    // else pressed as the desktop keyboard would.
-    void padKey(ZRKeyboard* pad, int code) {
-        auto keys = pad->keyViewHasKeyCode(code);
-        if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        pad->pressCode(code);
-        host->advance(0.05);
-    }
+    void padKey(ZRKeyboard* pad, int code) { TapPadKey(*host, *pad, code); }
     // `text` typed on the calculator page `module` in expression input
-    // after its clear (Escape); the percent change sign, which no desktop
-    // key types, tapped on the pad where it stands. The result line shown.
+    // after its clear (Escape), worked with Return: the result line shown.
     std::string typedOn(int module, const std::string& text) {
         open(module);
         pickInputMode("STR - String");
         host->pressKey(ui::Key::Escape);
-        const std::string change = "\xE2\x88\x86%";
-        for (size_t at = 0; at < text.size();) {
-            const size_t sign = text.find(change, at);
-            typeKeys(text.substr(at, sign - at));
-            if (sign == std::string::npos) break;
-            padKey((module == kModuleBasic ? pager().basicController() : pager().scientificController())->keyboard(),
-                   KeyCode::KeyPercentChange);
-            at = sign + change.size();
-        }
-        typeKeys("\n");
+        ZRScientificController* page =
+            module == kModuleBasic ? pager().basicController() : pager().scientificController();
+        TypeLineOnPad(*host, *page->keyboard(), text + "\n");
+        host->advance(0.1);
         return result();
     }
     struct Line {
@@ -214,6 +199,30 @@ TEST_F(TypedLineReadingAppTest, TheGraphClosesTheBracketsItsKeysLeaveOpen) {
     EXPECT_EQ(plot.find("cannot be read"), std::string::npos) << plot;
 }
 
+// Found by the class test of the pages that read a line: a call of a
+// function of several arguments with no value on the graph (a density
+// outside its domain, one given too few arguments) was named "Syntax error".
+// The plot names the engine's own word, and a call with its value plots.
+TEST_F(TypedLineReadingAppTest, TheGraphNamesWhyACallHasNoValue) {
+    startIn(1);
+    open(kModuleGraph);
+    ZRGraphController& graph = *pager().graphController();
+    const char* lines[] = {"PoissonPDF(2;-1)", "gcd(12)", "fib(10)+x"};
+    for (int k = 0; k < 3; ++k) {
+        MyLedViewLite& input = *graph.input(k);
+        host->tap(input.convertRect(input.bounds(), nullptr).center());
+        host->advance(0.3);
+        padKey(graph.keyboard(), KeyCode::KeyClear);
+        typeKeys(lines[k]);
+    }
+    padKey(graph.keyboard(), KeyCode::KeyDrawGraph);
+    settle();
+    ASSERT_NE(graph.plotView(), nullptr);
+    ASSERT_NE(graph.plotView()->messageLabel(), nullptr);
+    EXPECT_EQ(graph.plotView()->messageLabel()->text(),
+              "Function 1 cannot be read: Invalid parameter(s)\nFunction 2 cannot be read: Syntax error");
+}
+
 // Fault: after "=" an operator went on with the line, not the result: 2+3 =
 // showed 5, then x 4 = gave 14 (the line 2+3x4). An operator, a power or a
 // postfix after a result goes on from the value shown, as Ans (by hand: 5 x
@@ -247,22 +256,26 @@ TEST_F(TypedLineReadingAppTest, AnOperatorAfterEqualsGoesOnFromTheResult) {
 // first line of a paste, and says so over the pad. 2x^2 - 3x + 1 = (2x - 1)
 // (x - 1): the roots 0.5 and 1.
 TEST_F(TypedLineReadingAppTest, PastedRootsGiveTheirFirstLineWithAWord) {
-    startIn(1);
-    open(kModuleEquationSolver);
-    host->pressKey(ui::Key::Escape);
-    typeKeys("2 -3 1\n");
-    host->pressKey(ui::Key::Copy, ui::kModControl);
-    host->advance(0.1);
-    ASSERT_EQ(ui::Pasteboard::general().string().value_or(""), "0.5\n1");
-    open(kModuleScientific);
-    pickInputMode("STR - String");
-    host->pressKey(ui::Key::Escape);
-    host->pressKey(ui::Key::Paste, ui::kModControl);
-    host->advance(0.1);
-    EXPECT_EQ(expression(), "0.5");
-    EXPECT_EQ(typingLine(), "The paste holds 2 lines: its first was pasted");
-    typeKeys("*2\n");
-    EXPECT_EQ(result(), "1");
+    inEnglishShortAndGermanTall([this] {
+        const bool german = screen == ui::ScreenHeight::Phone568;
+        startIn(1);
+        open(kModuleEquationSolver);
+        host->pressKey(ui::Key::Escape);
+        typeKeys("2 -3 1\n");
+        host->pressKey(ui::Key::Copy, ui::kModControl);
+        host->advance(0.1);
+        ASSERT_EQ(ui::Pasteboard::general().string().value_or(""), "0.5\n1");
+        open(kModuleScientific);
+        host->pressKey(ui::Key::Escape);
+        host->pressKey(ui::Key::Paste, ui::kModControl);
+        host->advance(0.1);
+        EXPECT_EQ(expression(), "0.5");
+        EXPECT_EQ(typingLine(), german ? "Der eingef\u00FCgte Text hat 2 Zeilen: Die erste wurde eingef\u00FCgt"
+                                       : "The paste holds 2 lines: its first was pasted");
+        writeSnapshotFile(german ? "paste-first-line-de-568.png" : "paste-first-line-en-480.png");
+        typeKeys("*2\n");
+        EXPECT_EQ(result(), "1");
+    });
 }
 
 // The forms an outside mutation run found no test typed, each typed on the

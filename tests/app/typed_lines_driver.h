@@ -25,6 +25,7 @@
 #include "foundation/file_system.h"
 #include "keyboard/keyboard_info.h"
 #include "keyboard/lists/function_list_controller.h"
+#include "pad_lines.h"
 #include "ui/event.h"
 
 class TypedLinesAppTest : public EngineResultsAppTest {
@@ -102,8 +103,8 @@ class TypedLinesAppTest : public EngineResultsAppTest {
             pad = sci_->keyboard();
             line = &led();
         }
-        tapOn(pad, KeyCode::KeyClear);
-        typeLine(pad, text);
+        TapPadKey(*host, *pad, KeyCode::KeyClear);
+        TypeLineOnPad(*host, *pad, text);
         host->pressKey(ui::Key::Return);
         host->advance(0.1);
         return line->expressionView()->resultText();
@@ -237,53 +238,6 @@ class TypedLinesAppTest : public EngineResultsAppTest {
             }
         }
         return out;
-    }
-
-    void tapOn(ZRKeyboard* pad, int code) {
-        auto keys = pad->keyViewHasKeyCode(code);
-        if (!keys.empty() && keys.front()->isUserInteractionEnabled() && host->tap(keys.front())) {
-            host->advance(0.05);
-            return;
-        }
-        pad->pressCode(code);
-        host->advance(0.05);
-    }
-
-    // One key event a character; a sign the desktop keyboard has no key
-    // for is tapped on the pad (the root and calculus keys put in their
-    // bracket too), and a line break is Return.
-    void typeLine(ZRKeyboard* pad, const std::string& text) {
-        struct PadSign {
-            const char* text;
-            int code;
-        };
-        static const PadSign kPadSigns[] = {
-            {"\xE2\x88\x9A(", KeyCode::KeyRoot},          {"\xE2\x88\xAB(", KeyCode::KeyIntegral},
-            {"\xCE\xB4(", KeyCode::KeyDerivative},        {"\xC6\x92(", KeyCode::KeyEvaluate},
-            {"\xE2\x88\x8F(", KeyCode::KeyProduct},       {"\xE2\x88\x91(", KeyCode::KeySummation},
-            {"\xE2\x88\x86%", KeyCode::KeyPercentChange}, {"[ans]", KeyCode::KeyAnswer},
-        };
-        for (size_t i = 0; i < text.size();) {
-            bool tapped = false;
-            for (const PadSign& sign : kPadSigns) {
-                const std::string s = sign.text;
-                if (text.compare(i, s.size(), s) == 0) {
-                    tapOn(pad, sign.code);
-                    i += s.size();
-                    tapped = true;
-                    break;
-                }
-            }
-            if (tapped) continue;
-            if (text[i] == '\n') {
-                host->pressKey(ui::Key::Return);
-                host->advance(0.1);
-                ++i;
-                continue;
-            }
-            host->typeText(std::string(1, text[i]));
-            ++i;
-        }
     }
 
     // The data set of the statistics cases (the checker's "DATA" line),

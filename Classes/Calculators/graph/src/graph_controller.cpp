@@ -192,6 +192,13 @@ void ZRGraphController::didPressKey(ZRKeyboard*, int code) {
     }
 }
 
+bool ZRGraphController::didTypeBlank(ZRKeyboard*) {
+    if (!selectedGraphFunc) return false;
+    selectedGraphFunc->InputCommand(KeyCode::KeySpace);
+    saveData();
+    return true;
+}
+
 bool ZRGraphController::didTypeLetters(ZRKeyboard*, const std::string& letters) {
     if (!selectedGraphFunc) return false;
     selectedGraphFunc->InsertString(letters, false);

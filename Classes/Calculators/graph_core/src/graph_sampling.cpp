@@ -41,6 +41,7 @@ void CGraphic::SampleEntry(GraphFunctionEntry& entry) {
     ComputeWindow();
     char* text = entry.szText.get();
     m_pCore->SubstituteSpecialFunctions(text, 10);
+    if (const int error = m_pCore->GetError()) entry.callError = error;
     PrepareEngine();  // a substituted calculus call rebinds the variable
 
     double* xs = entry.pX.get();
@@ -267,6 +268,7 @@ void CGraphic::PanRight(double left, double oldLeft) {
 
 int CGraphic::ReadError(int index) {
     if (index < 0 || index >= m_nFunctionCount) return 0;
+    if (const int error = m_pFunctions[static_cast<size_t>(index)].callError) return error;
     PrepareEngine();
     m_pCore->ClearError();
     m_pCore->EvaluateAt(0, m_pFunctions[static_cast<size_t>(index)].szText.get());

@@ -52,6 +52,8 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     // Typed letters ("x", "sin") go into the picked input as a paste of them does.
     bool didTypeLetters(ZRKeyboard* keyboard, const std::string& letters) override;
+    // A typed blank parts words as on the calculators' line (7 mod 3, sin 30).
+    bool didTypeBlank(ZRKeyboard* keyboard) override;
     // A function typed into an input has no way back once cleared, so Escape
     // leaves it; the pad's clear key still empties the input.
     bool escapeClears(ZRKeyboard*) override { return false; }

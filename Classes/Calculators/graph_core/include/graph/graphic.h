@@ -35,6 +35,10 @@ class Context;
 // One plotted function. The buffers are allocated once, when it is added.
 struct GraphFunctionEntry {
     std::unique_ptr<char[]> szText;  // kGraphTextSize chars, special functions already substituted
+    // The engine's error for a call of a function of several arguments that
+    // could not be worked out (gcd(12), PoissonPDF(2;-1), fib(x)): the input
+    // plots nothing, and the plot says why. 0 when every call was.
+    int callError = 0;
     std::unique_ptr<double[]> pY;    // kGraphMaxSamples values
     std::unique_ptr<double[]> pX;    // ascending within each run of samples
     int nCount = 0;
@@ -113,7 +117,8 @@ public:
     std::string PointerReadOut(bool y) const;
     void SetDecimalMark(char mark) { m_decimalMark = mark; }
     // The engine's error code when function `index` cannot be read at all
-    // (a syntax error, such as an unclosed bracket), else 0. A function that
+    // (a syntax error, such as a bracket that closes nothing, or a call of a
+    // function of several arguments with no value), else 0. A function that
     // is merely undefined somewhere reads fine.
     int ReadError(int index);
     int FunctionCount() const { return m_nFunctionCount; }
