@@ -24,7 +24,8 @@ mpmath at 60 digits and exact fractions: never by the calculator's reader.
 The forms: 5. (a point after the last digit), .5 (no digit before the
 point), 1E+2 and 1E-3 (exponents with either sign), -3 (a leading sign),
 4! (a factorial) and 50% (a percent), each in every place: alone, first on
-the line, after a function's name and a blank (sin, ln, sqrt), as either
+the line, after a function's name and a blank (sin, ln, sqrt; 2*-lg with
+its sign), as either
 operand of each operator (+ - * / ^ mod ∆% and shr), as a sum's second
 operand before an operator that binds first, before ")", in a bracket left
 open, before ";", "!" and "%". The arities: each function of several arguments given each count
@@ -510,7 +511,7 @@ OPERATORS = (("+", "7+%s", "%s+7"), ("-", "7-%s", "%s-7"), ("*", "7*%s", "%s*7")
              ("^", "2^%s", "%s^2"), ("mod", "7 mod %s", "%s mod 7"), ("\u2206%", "7\u2206%%%s", "%s\u2206%%7"),
              ("shr", "64 shr %s", "%s shr 1"))
 NAMES = ("sin", "ln", "sqrt")
-PLACES = ("alone", "after a name", "second operand", "first operand", "in a sum", "before )", "left open",
+PLACES = ("alone", "after a name", "after a signed name", "second operand", "first operand", "in a sum", "before )", "left open",
           "before ;", "before !", "before %")
 
 
@@ -522,6 +523,8 @@ def form_cases():
         for name in NAMES:
             out.append(([form, "after a name"], "%s %s" % (name, f)))
         out.append(([form, "after a name"], "2 ln %s" % f))
+        # A sign after an operator takes the function with its operand.
+        out.append(([form, "after a signed name"], "2*-lg %s" % f))
         for op, second, first in OPERATORS:
             out.append(([form, "second operand", "operator " + op], second % f))
             out.append(([form, "first operand", "operator " + op], first % f))

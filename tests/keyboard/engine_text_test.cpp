@@ -73,6 +73,7 @@ TEST(SharedEngineText, EveryLineHasOneReading) {
         {"-2*3", "-2*3"},
         {"-2 and 3", "-2 and 3"},
         {"sin -30", "sin(-30)"},
+        {"2*-lg 50%", "2*(-lg 50%)"},
         {"-7 mod 3", "(-7) mod 3"},
         {"(-7 mod 3)", "((-7) mod 3)"},
         {"-8 shr 1", "(-8) shr 1"},

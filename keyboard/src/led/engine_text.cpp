@@ -411,9 +411,11 @@ size_t operandEnd(const Tokens& t, size_t from, bool withPowers) {
             if (close == kNone) return from;
             i = close + 1;
         } else {
-            // -lg 10 is the sign of lg 10.
+            // -lg 10 is the sign of lg 10; the function takes its operand's
+            // ! and % with it, as the engine reads lg 50% (lg 0.5).
             i = operandEnd(t, i, false);
             if (i == from + 1) return from;
+            while (i < t.size() && t[i].kind == Kind::kPostfix) ++i;
         }
     } else if (first.kind == Kind::kNumber || first.kind == Kind::kRegister ||
                first.kind == Kind::kName) {
