@@ -331,3 +331,37 @@ TEST_F(TypedLineReadingAppTest, AfterEqualsStandardAndRpnInputGoOnFromTheResult)
     const std::string stack = shown("UILEDRPNView");
     EXPECT_EQ(stack.substr(stack.rfind('\n') + 1), "1: 20") << stack;
 }
+
+// Fault: Ans typed a key at a time gave "Syntax error" on the scientific and
+// basic pages in expression input, where 6 x 7 = Ans + 1 = is 43 with the
+// pad's Ans key. Spelt out, in either case, it is that key: each line typed
+// after 6 x 7 = shows what the same line with the pad's Ans key shows, and
+// the value worked by hand (42 + 1, 2 x 42, 42 / 6, 42^2, sin 42 degrees
+// from mpmath: sin(radians(42)) = 0.66913060635885821383...).
+TEST_F(TypedLineReadingAppTest, TypedAnsIsThePadsAnsKey) {
+    startIn(1);
+    struct Case {
+        const char* typed;
+        const char* tapped;  // the same line with the pad's Ans key
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Ans+1", "[ans]+1", "43"},  {"ans+1", "[ans]+1", "43"},      {"2Ans", "2[ans]", "84"},
+        {"ANS/6", "[ans]/6", "7"},   {"Ans^2", "[ans]^2", "1,764"},
+        {"sin Ans", "sin [ans]", "0.66913060635885821383"},
+    };
+    for (int module : {kModuleScientific, kModuleBasic}) {
+        SCOPED_TRACE(module == kModuleBasic ? "basic" : "scientific");
+        ZRScientificController* page =
+            module == kModuleBasic ? pager().basicController() : pager().scientificController();
+        for (const Case& c : cases) {
+            ASSERT_EQ(typedOn(module, "6*7"), "42");
+            typeKeys(std::string(c.typed) + "\n");
+            EXPECT_FALSE(refusalShown()) << typingLine();
+            EXPECT_EQ(result(), c.shown) << c.typed << " : " << expression();
+            ASSERT_EQ(typedOn(module, "6*7"), "42");
+            TypeLineOnPad(*host, *page->keyboard(), std::string(c.tapped) + "\n");
+            EXPECT_EQ(result(), c.shown) << c.tapped << " : " << expression();
+        }
+    }
+}

@@ -38,6 +38,13 @@ TEST(SharedEngineText, EveryLineHasOneReading) {
         // signs, names and points
         {"6\xC3\x97" "2\xC3\xB7" "3\xE2\x88\x92" "1", "6*2/3-1"},
         {"[ans]+1", "[VRE]+1"},
+        // Ans spelt out is the answer key, in either case; a longer name is not
+        {"Ans+1", "[VRE]+1"},
+        {"2ANS", "2*[VRE]"},
+        {"ans2", "[VRE]*2"},
+        {"sin Ans", "sin[VRE]"},
+        {"sin [ans]", "sin[VRE]"},
+        {"Answer", "Answer"},
         {".5+\xC2\xB8" "5", "0.5+0\xC2\xB8" "5"},
         {"2exp3", "2 exp 3"},
         {"2 iexp 3", "2 iexp 3"},
@@ -131,6 +138,7 @@ TEST(SharedEngineText, HexadecimalDigitsAreOneNumber) {
         {"1E-3%", "(1E)*(1-3%)"},
         {"not(A)", "not(A)"},
         {"F F", "F F"},  // a blank inside a number stays, for the engine to refuse
+        {"Ans+A", "[VRE]+A"},  // a name of letters beyond F is no number
     };
     for (const Row& r : rows) EXPECT_EQ(ConvertExpressionToEngineText(r.shown, 16), r.engine) << r.shown;
 }

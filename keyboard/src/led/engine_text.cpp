@@ -159,9 +159,14 @@ bool isHexNumber(const U& s, size_t at) {
                        [](char32_t d) { return isDigit(d) || isHexLetter(d); });
 }
 
-// A run of letters as names: "exp" is the operator wherever it stands, and
-// a run made only of values (pie, ii, 2pi) is their product.
+// A run of letters as names: Ans is the last result, "exp" is the operator
+// wherever it stands, and a run made only of values (pie, ii, 2pi) is their product.
 void splitLetters(const U& run, Tokens& out) {
+    // Ans spelt out is the pad's Ans key: the last result.
+    if (lowerCase(run) == U"ans") {
+        out.push_back({Kind::kRegister, U"[VRE]"});
+        return;
+    }
     if (lowerCase(run) == U"iexp") {
         out.push_back({Kind::kWord, run});
         return;

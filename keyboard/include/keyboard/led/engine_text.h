@@ -12,7 +12,7 @@
 // tokens (a number with its point and exponent, a name, a sign); blanks
 // between them mean nothing, and a blank inside a number is kept, so that
 // the engine refuses it. It writes the signs as the engine's operators and
-// names ("[ans]" as "[VRE]"), a number as the engine reads one ("0" before a
+// names ("[ans]", and Ans spelt out, as "[VRE]"), a number as the engine reads one ("0" before a
 // bare decimal point, "." or the editor's U+00B8, and no point after the
 // last digit: 5. is 5), roots as RT(index;radicand) (the operand before the
 // sign is the index, else 2), every product shown side by side with "*", a
