@@ -312,7 +312,8 @@ void ZRKeyboard::deliverTypedLetters(const std::string& letters) {
 
 ui::TypingNote& ZRKeyboard::typingNote() {
     if (!typingNote_) typingNote_ = std::make_shared<ui::TypingNote>();
-    typingNote_->placeAbove(*this);
+    typingNote_->placeAbove(*this, delegate_ ? delegate_->fieldTypedInto(this) : nullptr,
+                            delegate_ ? delegate_->labelTheNoteMayReplace(this) : nullptr);
     return *typingNote_;
 }
 

@@ -8,6 +8,9 @@
 #include "host/headless_host.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "keyboard/editor/my_led_view_lite.h"
+#include "ui/table_view.h"
+#include "ui/table_view_cell.h"
 #include "ui/typing_note.h"
 
 namespace {
@@ -62,6 +65,40 @@ TEST_F(NoteChecksTest, AControlOfAScreenBehindIsNotCounted) {
     auto own = ui::Button::create(ui::ButtonType::Custom, ui::Rect(10, 200, 40, 40));
     front->addSubview(own);
     EXPECT_EQ(found(), 1u);
+}
+
+// A note squeezed into a column beside what it keeps clear of reads a word
+// a line: found. The same words across the screen, their last word alone
+// on the last line, read; and a column as wide as its words need is no
+// squeeze either.
+TEST_F(NoteChecksTest, ANoteOfAWordALineIsUnreadableAndOneAcrossTheScreenIsNot) {
+    note->setText("Dieses Feld ist voll: Es passt keine Ziffer mehr hinein");
+    note->setFrame(ui::Rect(254, 195, 66, 120));
+    const auto unreadable = [&] { return tour::NotesUnreadable(host.window()); };
+    ASSERT_EQ(unreadable().size(), 1u);
+    EXPECT_NE(unreadable().front().detail.find("alone on a line"), std::string::npos) << unreadable().front().detail;
+    note->setFrame(ui::Rect(0, 290, 320, 40));
+    EXPECT_TRUE(unreadable().empty()) << unreadable().front().detail;
+    // Cut short: a line the words need is not drawn.
+    note->setFrame(ui::Rect(0, 300, 320, 12));
+    EXPECT_EQ(unreadable().size(), 1u);
+}
+
+// An input line and a row of a list that takes taps are controls to the
+// check whatever they say of themselves.
+TEST_F(NoteChecksTest, AnInputLineAndAListsRowTakeTaps) {
+    auto line = std::make_shared<MyLedViewLite>(ui::Rect(9, 88, 263, 38));
+    EXPECT_TRUE(tour::TakesTaps(*line));
+    screen->addSubview(line);
+    note->setFrame(ui::Rect(0, 100, 320, 36));
+    EXPECT_EQ(found(), 1u);
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 100), ui::TableViewStyle::Plain);
+    auto row = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+    row->setTableContext(table.get(), ui::TableViewStyle::Plain, ui::TableViewCellGroupPosition::Single, 0, 320,
+                         ui::TableViewCellSeparatorStyle::None, ui::Color::clear());
+    EXPECT_TRUE(tour::TakesTaps(*row));
+    table->setAllowsSelection(false);
+    EXPECT_FALSE(tour::TakesTaps(*row));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "graphics/text_metrics.h"
 #include "ui/button.h"
 #include "ui/picker_view.h"
+#include "ui/table_view.h"
 #include "ui/typing_note.h"
 
 namespace ui {
@@ -61,6 +62,54 @@ TEST_F(TypingNoteTest, AWheelIsAControlTheWordsKeepClearOf) {
     note->refuse("\u201C5\u201D takes no key", "");
     EXPECT_FALSE(note->frame().intersects(wheel->frame())) << note->frame().minY();
     EXPECT_GE(note->frame().minY(), 44);
+}
+
+// Lines read when no word stands alone before its sentence ends; the last
+// word of a sentence alone on its line is no squeeze.
+TEST(TypingNoteWords, ReadWholeWithoutAWordAloneBeforeItsSentenceEnds) {
+    const std::string text = "Dieses Feld ist voll: Es passt\nkeine Ziffer mehr";
+    EXPECT_TRUE(TypingNote::ReadsWhole({"Dieses Feld ist voll: Es passt", "keine Ziffer mehr"}, text));
+    EXPECT_TRUE(TypingNote::ReadsWhole({"Dieses Feld ist voll: Es", "passt", "keine Ziffer", "mehr"}, text));
+    EXPECT_FALSE(TypingNote::ReadsWhole({"Dieses", "Feld ist", "voll: Es", "passt", "keine Ziffer mehr"}, text));
+    EXPECT_FALSE(TypingNote::ReadsWhole({"Dieses Feld ist voll: Es passt", "keine", "Ziffer mehr"}, text));
+    // A word the layout broke with a hyphen of its own is a word alone too.
+    EXPECT_FALSE(TypingNote::ReadsWhole({"Dieses Feld ist voll: Es passt", "kei-", "ne Ziffer mehr"},
+                                        "Dieses Feld ist voll: Es passt\nkeine Ziffer mehr"));
+}
+
+// Beside a control the pad's top leaves a narrow stretch: words that would
+// read a word a line there are not put there; a stretch where they read is
+// taken.
+TEST_F(TypingNoteTest, ANarrowStretchIsTakenOnlyWhereTheWordsRead) {
+    const std::vector<Rect> keep = {Rect(0, 0, 320, 100), Rect(0, 100, 254, 200)};
+    const auto wordsAt = [](double width) {
+        return TypingNote::WordsAt{width < 100 ? 120.0 : 36.0, width >= 100};
+    };
+    EXPECT_FALSE(TypingNote::placeFor(Rect(0, 300, 320, 100), wordsAt, keep).has_value());
+    const std::vector<Rect> wider = {Rect(0, 0, 320, 100), Rect(0, 100, 150, 200)};
+    const auto at = TypingNote::placeFor(Rect(0, 300, 320, 100), wordsAt, wider);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(*at, Rect(150, 264, 170, 36));
+}
+
+// A list filling the page down to the pad leaves no clear band: the list
+// ends above the words (its rows scroll), and gets its length back when
+// the words go.
+TEST_F(TypingNoteTest, AListUnderTheWordsEndsAboveThemUntilTheyGo) {
+    wheel->removeFromSuperview();
+    menu->removeFromSuperview();
+    title->removeFromSuperview();
+    auto list = std::make_shared<TableView>(Rect(0, 0, 320, 254), TableViewStyle::Plain);
+    page->addSubview(list);
+    for (double y = 0; y < 254; y += 50) list->addSubview(std::make_shared<Button>(Rect(0, y, 320, 50)));
+    note->placeAbove(tabs);
+    note->refuse("\u201C5\u201D takes no key", "Backspace takes it back");
+    const Rect at = note->frame();
+    EXPECT_EQ(at.maxY(), 254);
+    EXPECT_EQ(at.width(), 320);
+    EXPECT_EQ(list->frame().maxY(), at.minY()) << "the list ends above the words";
+    note->end();
+    EXPECT_EQ(list->frame(), Rect(0, 0, 320, 254));
 }
 
 }  // namespace

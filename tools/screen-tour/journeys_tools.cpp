@@ -94,17 +94,18 @@ ZRUnitConverterController* category(TourApp& app, const std::string& name) {
     return converter->converterView() ? converter : nullptr;
 }
 
-// Length with two units picked, as a first-time user leaves it: the
-// first two rows of the unit list tapped, then Done (on a home that kept
-// them, the picked units as they are).
-ZRUnitConverterController* length(TourApp& app) {
+// Length with `count` units picked, two as a first-time user leaves it: the
+// first rows of the unit list tapped, then Done (on a home that kept them,
+// the picked units as they are).
+ZRUnitConverterController* length(TourApp& app, int count = 2) {
     ZRUnitConverterController* converter = category(app, "Length");
     if (!converter) return nullptr;
     if (!converter->converterView()->addFavoritesView())
-        return converter->converterView()->tableDataArray().size() >= 2 ? converter : nullptr;
+        return converter->converterView()->tableDataArray().size() >= static_cast<size_t>(count) ? converter : nullptr;
     ui::TableView* units = converter->converterView()->addFavoritesView()->tableView();
-    if (!tapRow(app, units, 0) || !tapRow(app, units, 1) || !tapLabel(app, "Done")) return nullptr;
-    return converter;
+    for (int row = 0; row < count; ++row)
+        if (!tapRow(app, units, row)) return nullptr;
+    return tapLabel(app, "Done") ? converter : nullptr;
 }
 
 }  // namespace
@@ -141,6 +142,10 @@ std::vector<Journey> ToolJourneys() {
         // A start shows the converter the user left, with its input row:
         // these two come back by themselves.
         {"Unit converter/Length", kShowsNumbers | kComesBack, [](TourApp& app) { return length(app) != nullptr; }},
+        // Three rows fill the list down to the pad: what is said over the
+        // pad must leave the third row in sight.
+        {"Unit converter/Length, three units", kShowsNumbers | kComesBack,
+         [](TourApp& app) { return length(app, 3) != nullptr; }},
         {"Unit converter/Length 12", kShowsNumbers | kComesBack,
          [](TourApp& app) {
              ZRUnitConverterController* c = length(app);

@@ -7,6 +7,7 @@
 //   zorvex-screen-tour --numbers [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --scripts DIR [--journey SCREEN]...
 //   zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]
+//   zorvex-screen-tour --notes [--journey SCREEN]... [--only TEXT]... [--jobs N] [--allow FILE] [--out DIR]
 //   zorvex-screen-tour --journeys
 //
 // Without --full the variants vary one thing at a time from the 480-point,
@@ -20,8 +21,11 @@
 // checks nothing; --emptied takes each journey (or each named one) on the
 // 480-point English and the 568-point German screen, deletes every row of the
 // lists it reaches as a user deletes them (list_emptying.h) and checks that
-// each list, emptied, says why (empty-list); --journeys lists the journeys'
-// screens.
+// each list, emptied, says why (empty-list); --notes takes each journey (or
+// each named one) afresh for every way a user brings up a note about typed
+// keys, in English and German on both heights and turned where the screen
+// turns, and checks each note that shows (note_tour.h); --journeys lists
+// the journeys' screens.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +50,7 @@
 #include "drawn_checks.h"
 #include "hint_checks.h"
 #include "note_checks.h"
+#include "note_tour.h"
 #include "english_words.h"
 #include "foundation/file_system.h"
 #include "graphics/bitmap.h"
@@ -564,6 +569,32 @@ std::vector<Record> emptiedLists(const Variant& v, const Journey& j, const std::
     return records;
 }
 
+// Every way a user brings up a note, on the journey's screen reached afresh
+// for each: each note that shows is told ("note-shown", with the way and its
+// words) and checked. A journey named (`named`) on which no way brings up a
+// note is a "no-note" finding: the sample no longer checks what it was
+// chosen for.
+std::vector<Record> noteVisits(const Variant& v, const Journey& j, const std::string& out, bool named) {
+    std::vector<Record> records;
+    bool anyNote = false;
+    for (const tour::NoteVisit& seen : tour::VisitNotes(v, j, out)) {
+        if (!seen.reached) {
+            records.push_back({v.name(), j.screen, "unreachable", "-", "the journey's steps failed (" + seen.kind + ")"});
+            continue;
+        }
+        if (seen.note.empty()) continue;
+        anyNote = true;
+        std::string words = seen.note;
+        for (char& c : words)
+            if (c == '\n' || c == '|') c = ' ';
+        records.push_back({v.name(), j.screen, "note-shown", seen.kind, words});
+        for (const Finding& f : seen.findings)
+            records.push_back({v.name(), j.screen, tour::FindingKindName(f.kind), f.view, f.detail + " (" + seen.kind + ")"});
+    }
+    if (named && !anyNote) records.push_back({v.name(), j.screen, "no-note", "-", "no way brought up a note"});
+    return records;
+}
+
 // Runs `work(job)` in `jobs` processes of their own (the application keeps
 // process-wide state); false when one failed.
 template <class Work>
@@ -595,6 +626,7 @@ int main(int argc, char** argv) {
     bool numbers = false;
     int jobs = 1;
     bool emptied = false;
+    bool notes = false;
     std::string allowPath, out = "zorvex-screen-tour", scripts;
     // The screens whose names hold one of these texts (all when none).
     std::vector<std::string> only;
@@ -626,6 +658,8 @@ int main(int argc, char** argv) {
             named.push_back(value());
         else if (arg == "--emptied")
             emptied = true;
+        else if (arg == "--notes")
+            notes = true;
         else if (arg == "--journeys") {
             std::fputs(tour::JourneyList().c_str(), stdout);
             return 0;
@@ -636,6 +670,7 @@ int main(int argc, char** argv) {
                          "       zorvex-screen-tour --numbers [--jobs N] [--only TEXT]... [--journey SCREEN]... [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --scripts DIR [--journey SCREEN]...\n"
                          "       zorvex-screen-tour --emptied [--journey SCREEN]... [--jobs N] [--allow FILE] [--out DIR]\n"
+                         "       zorvex-screen-tour --notes [--journey SCREEN]... [--only TEXT]... [--jobs N] [--allow FILE] [--out DIR]\n"
                          "       zorvex-screen-tour --journeys\n");
             return 2;
         }
@@ -655,6 +690,7 @@ int main(int argc, char** argv) {
     // the plain look in each of the three.
     std::vector<Variant> all = variants(full);
     if (emptied) all = {Variant{}, Variant{ui::ScreenHeight::Phone568, false, "German"}};
+    if (notes) all = tour::NoteVariants();
     if (numbers) {
         all.clear();
         for (int mode : {0, 1, 2}) {
@@ -677,7 +713,10 @@ int main(int argc, char** argv) {
     std::vector<std::pair<size_t, size_t>> plan;  // variant, journey
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t r = 0; r < journeys.size(); ++r)
-            if ((emptied || numbers || visits(journeys[r], all[i], full)) && picked(journeys[r])) plan.push_back({i, r});
+            if ((notes ? tour::NoteVariantFits(all[i], journeys[r])
+                       : emptied || numbers || visits(journeys[r], all[i], full)) &&
+                picked(journeys[r]))
+                plan.push_back({i, r});
     // A journey named that the table does not have is a mistake, not a pass.
     for (const std::string& name : named)
         if (std::none_of(journeys.begin(), journeys.end(), [&](const Journey& j) { return j.screen == name; })) {
@@ -701,6 +740,11 @@ int main(int argc, char** argv) {
         }
         for (size_t k = static_cast<size_t>(job); k < plan.size(); k += static_cast<size_t>(jobs)) {
             ++visitCount;
+            if (notes) {
+                for (const Record& r : noteVisits(all[plan[k].first], journeys[plan[k].second], out, !named.empty()))
+                    text += r.line() + "\n";
+                continue;
+            }
             if (numbers) {
                 for (const Record& r : numberVisit(all[plan[k].first].outputMode, journeys[plan[k].second]))
                     text += r.line() + "\n";
@@ -713,7 +757,7 @@ int main(int argc, char** argv) {
         // The fractional scales' sample, shared out as the visits are, and
         // the language switch: a part of the whole tour, not of a run of
         // named journeys nor of the number formats' run.
-        const bool whole = !numbers && named.empty();
+        const bool whole = !numbers && !notes && named.empty();
         size_t sample = 0;
         for (const char* screen : kScaleSample)
             for (double scale : kFractionalScales) {
@@ -771,7 +815,7 @@ int main(int argc, char** argv) {
         // the page under it, so it is not left; which lists were emptied.
         const bool told = r.kind == "emptied" || r.kind == "kept-rows";
         if (told) std::printf("%s\n", r.line().c_str());
-        bool ok = told || r.kind == "page-alike";
+        bool ok = told || r.kind == "page-alike" || r.kind == "note-shown";
         for (const auto& a : allowed) ok = ok || a.matches(r);
         report += (ok ? "allowed  " : "FINDING  ") + r.line() + "\n";
         if (!ok) {

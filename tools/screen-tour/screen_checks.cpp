@@ -527,6 +527,7 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::KeysBehind: return "keys-behind";
     case FindingKind::NoteOverControl: return "note-over-control";
     case FindingKind::NotePassesTap: return "note-passes-tap";
+    case FindingKind::NoteUnreadable: return "note-unreadable";
     case FindingKind::DrawnUnlike: return "drawn-unlike";
     case FindingKind::EmptyList: return "empty-list";
     case FindingKind::HintUnshown: return "hint-unshown";

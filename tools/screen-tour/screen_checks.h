@@ -62,6 +62,7 @@ enum class FindingKind {
     // Found by note_checks.h.
     NoteOverControl,  // the line that refuses a typed key over a control that takes taps
     NotePassesTap,    // a tap on that line that reaches a view under it
+    NoteUnreadable,   // a note that does not read whole: a line cut, or a word a line in a narrow column
     // Found by drawn_ink.h: a label's pixels against its text.
     DrawnUnlike,     // a label or button title whose pixels do not show the text it holds
     // Found by list_hint_checks.h and back_control_checks.h.

@@ -225,6 +225,11 @@ bool AddSubTrackViewCtrl::amountFull() const {
     return label && static_cast<int>(label->text().size()) > AmountTextLimit(field);
 }
 
+const ui::View* AddSubTrackViewCtrl::fieldTypedInto(ZRKeyboard*) {
+    const int field = m_iCurModeInput - kInputYears;
+    return field >= 0 && field < kAmountFieldCount ? amounts_[static_cast<std::size_t>(field)].get() : nullptr;
+}
+
 std::string AddSubTrackViewCtrl::whyTypedCodeChangedNothing(ZRKeyboard*, int code) {
     return code >= 0 && code <= 9 && amountFull() ? FullBoxWords() : std::string();
 }

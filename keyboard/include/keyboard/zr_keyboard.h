@@ -92,6 +92,12 @@ public:
     // back once cleared says no: Escape then only ends a refusal, and
     // otherwise says that the pad's clear key empties the input.
     virtual bool escapeClears(ZRKeyboard* keyboard) { return (void)keyboard, true; }
+    // For the line over the pad (ui::TypingNote::placeAbove): the field the
+    // keys type into, which the line leaves in sight; and a label of the
+    // page whose place the line may take where the page leaves it no clear
+    // band (it shows again when the line goes). None by default.
+    virtual const ui::View* fieldTypedInto(ZRKeyboard* keyboard) { return (void)keyboard, nullptr; }
+    virtual ui::Label* labelTheNoteMayReplace(ZRKeyboard* keyboard) { return (void)keyboard, nullptr; }
     // The face a key shows in the language in force: by default the pack's
     // word for it (KeyFaceWord); a page whose key does less than the face
     // says elsewhere gives its own (the finance forms' clear key empties one

@@ -149,7 +149,9 @@ ui::Point touchPoint(const ui::TouchList& touches, const ui::View* view) {
 
 // A table of LED rows: clear, without its own separators, and handing a
 // touch to a row at once (a drag that scrolls takes it back, which cancels
-// the row's hold).
+// the row's hold). Its rows show values, as the display does: a tap picks
+// none (a hold opens a row's menu), so they are no control a note must
+// keep clear of.
 std::shared_ptr<ui::TableView> newLEDTable(const ui::Rect& frame, double rowHeight, ui::TableViewDataSource* source,
                                            ui::TableViewDelegate* delegate) {
     auto table = std::make_shared<ui::TableView>(frame);
@@ -160,6 +162,7 @@ std::shared_ptr<ui::TableView> newLEDTable(const ui::Rect& frame, double rowHeig
     table->setShowsHorizontalScrollIndicator(false);
     table->setDelaysContentTouches(false);
     table->setScrollsToTop(false);
+    table->setAllowsSelection(false);
     table->setDataSource(source);
     table->setDelegate(delegate);
     return table;

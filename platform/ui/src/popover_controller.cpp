@@ -22,8 +22,8 @@ const Font& noteFont() {
     static const Font font = Font::boldSystem(12);
     return font;
 }
-constexpr double kNoteInsetX = 6;
-constexpr double kNoteInsetY = 4;
+// A panel widens for its refusal line's words up to this width.
+constexpr double kWidestForNote = 290;
 
 std::function<std::string()>& popoverKeyNoteWords() {
     static std::function<std::string()> words = [] { return std::string(PopoverController::kEnglishKeyNote); };
@@ -378,15 +378,17 @@ Size PopoverController::wantedContentSize() const {
     if (!contentSize_.isEmpty()) size = contentSize_;
     else if (content_ && content_->isViewLoaded() && !content_->view()->bounds().size.isEmpty())
         size = content_->view()->bounds().size;
-    // A refusal line shows under the content: the panel grows by it.
+    // A refusal line shows under the content: the panel grows by it, and
+    // widens where its words would read a word a line (as every note reads,
+    // TypingNote::ReadsWhole), as far as a phone's width allows.
+    if (!keyNote_.empty())
+        while (size.width < kWidestForNote && !TypingNote::WordsAtWidth(keyNote_, noteFont(), size.width).readsWhole)
+            size.width = std::min(kWidestForNote, size.width + 10);
     return Size(size.width, size.height + noteHeight(size.width));
 }
 
 double PopoverController::noteHeight(double width) const {
-    if (keyNote_.empty()) return 0;
-    const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), keyNote_, noteFont(),
-                                                 Size(std::max(1.0, width - 2 * kNoteInsetX), 0), LineBreakMode::WordWrap);
-    return std::ceil(block.lines.size() * block.lineHeight + 2 * kNoteInsetY);
+    return keyNote_.empty() ? 0 : TypingNote::WordsAtWidth(keyNote_, noteFont(), width).height;
 }
 
 PopoverController* PopoverController::inFront(const Window& window) {
@@ -488,7 +490,16 @@ void PopoverController::layout(bool animated) {
     auto anchor = anchorView_.lock();
     if (!panel_ || !anchor || !anchor->window()) return;
     Window* window = anchor->window();
-    const auto p = place(anchor->convertRect(anchorRect_, nullptr), wantedContentSize(), directions_, placingArea(*window, keepsClearOfTopInset_));
+    const Rect target = anchor->convertRect(anchorRect_, nullptr);
+    const Rect area = placingArea(*window, keepsClearOfTopInset_);
+    Placement p = place(target, wantedContentSize(), directions_, area);
+    // A refusal line that would read a word a line in the room the side
+    // asked for leaves takes a side where it reads.
+    const auto reads = [this](const Placement& at) {
+        return TypingNote::WordsAtWidth(keyNote_, noteFont(), at.contentSize.width).readsWhole;
+    };
+    if (!keyNote_.empty() && !reads(p))
+        if (Placement other = place(target, wantedContentSize(), kPopoverArrowDirectionAny, area); reads(other)) p = other;
     arrow_ = p.arrow;
     // The content keeps what the refusal line leaves it.
     const double note = noteHeight(p.contentSize.width);

@@ -580,4 +580,6 @@ void TableViewCell::touchesCancelled(const TouchList& touches, const Event& even
     table_->cellTouchCancelled(*this);
 }
 
+bool TableViewCell::actsAsControl() const { return table_ && table_->allowsSelection(); }
+
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "foundation/utf8.h"
 #include "graphics/text_layout.h"
 #include "ui/navigation_bar.h"
+#include "ui/scroll_view.h"
 
 namespace ui {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr double kInsetX = 6;
 constexpr double kInsetY = 4;
 
+using Kept = TypingNote::Kept;
+
 // What the note keeps clear of under `root`, as rectangles in `root`'s
 // points: every shown control that takes taps, every caption (the words a
 // label shows, as the words beside a box), and every top bar (the title and
@@ -24,33 +27,49 @@ constexpr double kInsetY = 4;
 // below the note anyway). Each top bar goes to `bars` too, its controls to
 // `barControls` and its titles to `barTitles`: where nothing else is free,
 // the note takes a bar's title's place beside its controls.
-struct Kept {
-    std::vector<Rect> clear, bars, barControls;
-    std::vector<Label*> barTitles;
-};
+// The part of `r` inside `clip`; empty when they do not meet.
+Rect clipped(const Rect& r, const std::optional<Rect>& clip) {
+    if (!clip) return r;
+    const double x0 = std::max(r.minX(), clip->minX()), y0 = std::max(r.minY(), clip->minY());
+    const double x1 = std::min(r.maxX(), clip->maxX()), y1 = std::min(r.maxY(), clip->maxY());
+    return Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+}
 
-void keptUnder(const View& root, View& view, const View* skip, const View* pad, Kept& out, bool inBar = false) {
+// `clip` is what the clipping ancestors below `root` leave in sight (in
+// `root`'s points): a row scrolled out of a list is nothing to keep clear of.
+void keptUnder(const View& root, View& view, const View* skip, const View* pad, Kept& out, bool inBar = false,
+               std::optional<Rect> clip = std::nullopt) {
     if (&view == skip || &view == pad || view.isHidden() || view.alpha() < 0.05) return;
+    const auto keep = [&](std::vector<Rect>& into, const Rect& r) {
+        const Rect shown = clipped(r, clip);
+        if (shown.width() > 0 && shown.height() > 0) into.push_back(shown);
+    };
     if (&view != &root && IsCaption(view)) {
         // A caption shows whether or not it takes taps.
         auto& label = static_cast<Label&>(view);
         if (inBar) out.barTitles.push_back(&label);
-        else out.clear.push_back(label.convertRect(label.wordsFrame(), &root));
+        else keep(out.clear, label.convertRect(label.wordsFrame(), &root));
         return;
     }
     if (!view.isUserInteractionEnabled()) return;
     const Rect at = view.convertRect(view.bounds(), &root);
     if (&view != &root && view.actsAsControl()) {
-        out.clear.push_back(at);
-        if (inBar) out.barControls.push_back(at);
+        keep(out.clear, at);
+        if (inBar) keep(out.barControls, at);
         return;
     }
     const bool bar = &view != &root && dynamic_cast<const NavigationBar*>(&view);
     if (bar) {
-        out.clear.push_back(at);
-        out.bars.push_back(at);
+        keep(out.clear, at);
+        keep(out.bars, at);
     }
-    for (const auto& sub : view.subviews()) keptUnder(root, *sub, skip, pad, out, inBar || bar);
+    if (auto* list = dynamic_cast<ScrollView*>(&view); list && &view != &root && !inBar) {
+        const bool inOne = std::any_of(out.scrolling.begin(), out.scrolling.end(),
+                                       [&](const ScrollView* outer) { return view.isDescendantOf(outer); });
+        if (!inOne) out.scrolling.push_back(list);
+    }
+    if (view.clipsToBounds()) clip = clipped(at, clip);
+    for (const auto& sub : view.subviews()) keptUnder(root, *sub, skip, pad, out, inBar || bar, clip);
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -108,6 +127,7 @@ void TypingNote::endNote() {
     noting_ = false;
     setHidden(true);
     giveBackTitles();
+    giveBackRoom();
 }
 
 void TypingNote::end() {
@@ -115,6 +135,7 @@ void TypingNote::end() {
     reason_.clear();
     setHidden(true);
     giveBackTitles();
+    giveBackRoom();
 }
 
 void TypingNote::giveBackTitles() {
@@ -124,18 +145,22 @@ void TypingNote::giveBackTitles() {
 }
 
 void TypingNote::willMoveToWindow(Window* newWindow) {
-    if (!newWindow) giveBackTitles();
+    if (!newWindow) {
+        giveBackTitles();
+        giveBackRoom();
+    }
     Label::willMoveToWindow(newWindow);
 }
 
-Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(double)>& heightFor,
-                          const std::vector<Rect>& keepClear, const std::vector<Rect>& bars,
-                          const std::vector<Rect>& barControls) {
+std::optional<Rect> TypingNote::placeFor(const Rect& padFrame, const std::function<WordsAt(double)>& wordsAt,
+                                        const std::vector<Rect>& keepClear, const std::vector<Rect>& bars,
+                                        const std::vector<Rect>& barControls) {
     const auto clear = [&](const Rect& frame) {
         return frame.minY() >= 0 &&
                std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& c) { return overlaps(frame, c); });
     };
-    const double height = heightFor(padFrame.width());
+    const WordsAt across = wordsAt(padFrame.width());
+    const double height = across.height;
     const Rect onThePad(padFrame.x(), padFrame.minY() - height, padFrame.width(), height);
     if (clear(onThePad)) return onThePad;
     // Raised: each rectangle it would lie on raises it above that one; one
@@ -148,7 +173,8 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
     }
     if (clear(raised)) return raised;
     // Narrowed: the widest stretch of the pad's top that the rectangles it
-    // would lie on leave free, the note as tall as its words need there.
+    // would lie on leave free, the note as tall as its words need there,
+    // as long as they still read there (a column of a word a line does not).
     std::vector<std::pair<double, double>> taken;
     for (const Rect& c : keepClear)
         if (overlaps(onThePad, c)) taken.emplace_back(c.minX(), c.maxX());
@@ -163,9 +189,9 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
     }
     stretch(padFrame.maxX());
     if (bestWidth > 0) {
-        const double narrowHeight = heightFor(bestWidth);
-        const Rect narrowed(bestFrom, padFrame.minY() - narrowHeight, bestWidth, narrowHeight);
-        if (clear(narrowed)) return narrowed;
+        const WordsAt narrow = wordsAt(bestWidth);
+        const Rect narrowed(bestFrom, padFrame.minY() - narrow.height, bestWidth, narrow.height);
+        if (narrow.readsWhole && clear(narrowed)) return narrowed;
     }
     // On a top bar's title: the widest stretch of the bar its controls (the
     // way back) leave free, from the bar's top down as far as the words
@@ -185,19 +211,47 @@ Rect TypingNote::placeFor(const Rect& padFrame, const std::function<double(doubl
         }
         free(bar.maxX());
         if (freeWidth <= 0) continue;
-        const Rect onTheBar(freeFrom, bar.minY(), freeWidth, heightFor(freeWidth));
+        const WordsAt onBar = wordsAt(freeWidth);
+        if (!onBar.readsWhole) continue;
+        const Rect onTheBar(freeFrom, bar.minY(), freeWidth, onBar.height);
         const bool clearOfAllButBars = std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& c) {
             return std::find(bars.begin(), bars.end(), c) == bars.end() && overlaps(onTheBar, c);
         });
         if (clearOfAllButBars) return onTheBar;
     }
-    return onThePad;
+    return std::nullopt;
 }
 
-void TypingNote::placeAbove(View& pad, const View* typedInto) {
+TypingNote::WordsAt TypingNote::WordsAtWidth(const std::string& text, const Font& font, double width) {
+    const std::string& words = text.empty() ? std::string(" ") : text;
+    const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), words, font,
+                                                 Size(std::max(1.0, width - 2 * kInsetX), 0), LineBreakMode::WordWrap);
+    return WordsAt{std::ceil(block.lines.size() * block.lineHeight + 2 * kInsetY), ReadsWhole(block.lines, words)};
+}
+
+bool TypingNote::ReadsWhole(const std::vector<std::string>& lines, const std::string& text) {
+    // Each line's place in its sentence: a sentence is a line of the text
+    // (the reason, how to go on), which the layout breaks further.
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
+        if (a == std::string::npos) continue;
+        std::string words = line.substr(a, b - a + 1);
+        size_t found = text.find(words, at);
+        // A word the layout broke with a hyphen of its own.
+        if (found == std::string::npos && words.back() == '-') found = text.find(words.erase(words.size() - 1), at);
+        if (found == std::string::npos) continue;
+        at = found + words.size();
+        const bool endsSentence = text.find_first_not_of(' ', at) == std::string::npos || text[text.find_first_not_of(' ', at)] == '\n';
+        if (words.find(' ') == std::string::npos && !endsSentence) return false;
+    }
+    return true;
+}
+
+void TypingNote::placeAbove(View& pad, const View* typedInto, Label* yields) {
     pad_ = {std::static_pointer_cast<View>(pad.shared_from_this())};
     typedInto_ = typedInto ? typedInto->weak_from_this() : std::weak_ptr<const View>();
-    title_.reset();
+    title_ = yields ? std::static_pointer_cast<Label>(yields->shared_from_this()) : std::weak_ptr<Label>();
     View* parent = pad.superview() ? pad.superview() : &pad;
     if (superview() != parent) parent->addSubview(shared_from_this());
     place();
@@ -237,6 +291,7 @@ Kept keptIn(View& parent, const View* note, const View* pad) {
         kept.bars.insert(kept.bars.end(), own.bars.begin(), own.bars.end());
         kept.barControls.insert(kept.barControls.end(), own.barControls.begin(), own.barControls.end());
         kept.barTitles.insert(kept.barTitles.end(), own.barTitles.begin(), own.barTitles.end());
+        kept.scrolling.insert(kept.scrolling.end(), own.scrolling.begin(), own.scrolling.end());
     }
     return kept;
 }
@@ -248,17 +303,14 @@ void TypingNote::place() {
     View* parent = superview();
     if (!pad || !parent) return;
     // As tall as the words need at its width: every line of the reason and
-    // of how to go on shows whole.
-    const auto heightFor = [this](double width) {
-        const gfx::TextBlock block = gfx::layoutText(gfx::defaultTextMetrics(), text().empty() ? " " : text(), font(),
-                                                     Size(std::max(1.0, width - 2 * kInsetX), 0),
-                                                     LineBreakMode::WordWrap);
-        return std::ceil(block.lines.size() * block.lineHeight + 2 * kInsetY);
-    };
+    // of how to go on shows whole; and whether they read there.
+    const auto wordsAt = [this](double width) { return WordsAtWidth(text(), font(), width); };
     giveBackTitles();
-    // In the pad's parent, or, where the words reach past it, in the first
-    // ancestor that holds them whole: a tap lands only on a view inside
-    // what holds it, and what the words lie over is that ancestor's.
+    giveBackRoom();
+    // In the pad's parent, or, where the words reach past it or find no
+    // place there, in the first ancestor that holds them whole: a tap lands
+    // only on a view inside what holds it, and what the words lie over is
+    // that ancestor's.
     Kept kept;
     Rect at;
     for (;;) {
@@ -272,24 +324,26 @@ void TypingNote::place() {
         const double left = std::max(padFrame.minX(), parent->bounds().minX());
         const double right = std::min(padFrame.maxX(), parent->bounds().maxX());
         if (right > left) padFrame = Rect(left, padFrame.y(), right - left, padFrame.height());
-        kept = keptIn(*parent, this, pad.get());
-        if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
-            kept.clear.push_back(field->convertRect(field->bounds(), parent));
-        if (auto title = title_.lock(); title && title->superview() == parent && !title->isHidden()) {
-            // The header the title stands in, the parent's width across, is
-            // a top bar to the note: its controls stay clear, the title's
-            // words are the note's to take.
-            const Rect at = title->frame();
-            const Rect header(parent->bounds().minX(), at.minY(), parent->bounds().width(), at.height());
-            std::erase_if(kept.clear, [&](const Rect& r) { return at.contains(r); });
-            for (const Rect& r : kept.clear)
-                if (overlaps(header, r)) kept.barControls.push_back(r);
-            kept.bars.push_back(header);
-            kept.barTitles.push_back(title.get());
-        }
-        at = placeFor(padFrame, heightFor, kept.clear, kept.bars, kept.barControls);
+        kept = keptFor(*parent, *pad);
+        std::optional<Rect> found = placeFor(padFrame, wordsAt, kept.clear, kept.bars, kept.barControls);
+        // Where no place is clear, a list under the band above the pad ends
+        // above it, as a list ends above a keyboard: its rows scroll.
+        if (!found) found = makeRoom(*parent, *pad, Rect(padFrame.x(), padFrame.minY() - wordsAt(padFrame.width()).height,
+                                                        padFrame.width(), wordsAt(padFrame.width()).height),
+                                     kept);
         View* up = parent->superview();
-        if (parent->bounds().contains(at) || !up || dynamic_cast<Window*>(up)) break;
+        const bool top = !up || dynamic_cast<Window*>(up);
+        if (found && (parent->bounds().contains(*found) || top)) {
+            at = *found;
+            break;
+        }
+        if (top) {
+            // No clear place anywhere: just above the pad, over what lies
+            // there (the tour finds such a page, which must give room).
+            const double height = wordsAt(padFrame.width()).height;
+            at = Rect(padFrame.x(), padFrame.minY() - height, padFrame.width(), height);
+            break;
+        }
         parent = up;
     }
     if (superview() != parent) parent->addSubview(shared_from_this());
@@ -301,6 +355,58 @@ void TypingNote::place() {
             hiddenTitles_.push_back(std::static_pointer_cast<View>(title->shared_from_this()));
         }
     parent->bringSubviewToFront(this);
+}
+
+Kept TypingNote::keptFor(View& parent, const View& pad) const {
+    Kept kept = keptIn(parent, this, &pad);
+    if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
+        kept.clear.push_back(field->convertRect(field->bounds(), &parent));
+    if (auto title = title_.lock(); title && !title->isHidden() && title->isDescendantOf(&parent)) {
+        // The header the title stands in, the parent's width across, is
+        // a top bar to the note: its controls stay clear, the title's
+        // words are the note's to take.
+        const Rect at = title->convertRect(title->bounds(), &parent);
+        const Rect header(parent.bounds().minX(), at.minY(), parent.bounds().width(), at.height());
+        std::erase_if(kept.clear, [&](const Rect& r) { return at.contains(r); });
+        for (const Rect& r : kept.clear)
+            if (overlaps(header, r)) kept.barControls.push_back(r);
+        kept.bars.push_back(header);
+        kept.barTitles.push_back(title.get());
+    }
+    return kept;
+}
+
+std::optional<Rect> TypingNote::makeRoom(View& parent, const View& pad, const Rect& band, const Kept& kept) {
+    if (band.minY() < 0 || band.height() <= 0) return std::nullopt;
+    // The lists the band lies on that can end above it with some height left.
+    for (ScrollView* list : kept.scrolling) {
+        const Rect at = list->convertRect(list->bounds(), &parent);
+        if (!overlaps(at, band) || at.minY() >= band.minY() - 1) continue;
+        const Rect frame = list->frame();
+        const Rect shorter(frame.x(), frame.y(), frame.width(), frame.height() - (at.maxY() - band.minY()));
+        list->setFrame(shorter);
+        list->layoutIfNeeded();
+        room_.push_back({std::static_pointer_cast<View>(list->shared_from_this()), frame, shorter});
+    }
+    if (room_.empty()) return std::nullopt;
+    const Kept now = keptFor(parent, pad);
+    if (std::any_of(now.clear.begin(), now.clear.end(), [&](const Rect& c) { return overlaps(band, c); })) {
+        giveBackRoom();
+        return std::nullopt;
+    }
+    // The field typed into stays in sight in its list.
+    if (auto field = typedInto_.lock())
+        for (const Room& given : room_)
+            if (auto* list = dynamic_cast<ScrollView*>(given.view.lock().get()); list && field->isDescendantOf(list))
+                list->scrollRectToVisible(field->convertRect(field->bounds(), list), false);
+    return band;
+}
+
+void TypingNote::giveBackRoom() {
+    // A list the page laid out anew meanwhile keeps the page's frame.
+    for (const Room& given : room_)
+        if (auto view = given.view.lock(); view && view->frame() == given.given) view->setFrame(given.original);
+    room_.clear();
 }
 
 void TypingNote::show(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "ui/image_loading.h"
 #include "ui/image_view.h"
 #include "ui/screen.h"
+#include "ui/scroll_view.h"
 #include "ui/window.h"
 
 namespace {
@@ -99,28 +100,39 @@ void ZRGraphController::loadView() {
     background->setFrame(ui::Rect(0, -2, 320, std::max(header.size().height, keyboardFrame.y() + 2)));
     root->addSubview(background);
 
+    // The inputs lie in a strip of their own above the keyboard. It holds
+    // them whole; where the line over the pad needs the room (the short
+    // screen leaves none between the third input and the keys), the strip
+    // ends above the line and its inputs scroll, as a list's rows do.
+    auto inputs = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 320, keyboardFrame.y()));
+    inputs->setBackgroundColor(ui::Color::clear());
+    inputs->setContentSize({320, keyboardFrame.y()});
+    inputs->setShowsVerticalScrollIndicator(false);
+    inputs->setShowsHorizontalScrollIndicator(false);
+    inputs->setDelaysContentTouches(false);
+    root->addSubview(inputs);
     const double inputTops[3] = {t + 2, t + 44, t + 88};
     const double buttonTops[3] = {t + 3, t + 50, t + 93};
     for (int i = 0; i < 3; ++i) {
         auto field = std::make_shared<ui::ImageView>(InputFieldImage({265, 42}));
         field->setFrame(ui::Rect(8, inputTops[i] - 2, 265, 42));
-        root->addSubview(field);
+        inputs->addSubview(field);
         auto input = std::make_shared<MyLedViewLite>(ui::Rect(9, inputTops[i], 263, 38));
         input->setBackgroundColor(ui::Color::clear());
         input->setDelegate(this);
-        root->addSubview(input);
+        inputs->addSubview(input);
         graphFunc_[static_cast<size_t>(i)] = input;
 
         auto button = std::make_shared<ui::Button>(ui::Rect(274, buttonTops[i], 37, 37));
         button->addTarget(this, [this](ui::Control& sender, const ui::Event*) {
             openColorPicker(static_cast<ui::Button&>(sender));
         }, ui::kControlEventTouchUpInside);
-        root->addSubview(button);
+        inputs->addSubview(button);
         colourButtons_[static_cast<size_t>(i)] = button;
         auto frame = std::make_shared<ui::ImageView>(resourceImage("images/Graph/graph_colour.png"));
         frame->setFrame(ui::Rect(273, buttonTops[i] - 1, 39, 39));
         frame->setUserInteractionEnabled(false);
-        root->addSubview(frame);
+        inputs->addSubview(frame);
         paintColourButton(i);
     }
 

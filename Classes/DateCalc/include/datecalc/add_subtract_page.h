@@ -27,6 +27,11 @@ public:
     void didPressKey(ZRKeyboard* keyboard, int keyCode) override;
     // A digit on an amount that holds all the digits it takes: the box is full.
     std::string whyTypedCodeChangedNothing(ZRKeyboard* keyboard, int keyCode) override;
+    // The line over the pad leaves the amount typed into in sight; on a
+    // page too full for both (German on either screen) it takes the
+    // answer's place while it shows.
+    const ui::View* fieldTypedInto(ZRKeyboard* keyboard) override;
+    ui::Label* labelTheNoteMayReplace(ZRKeyboard*) override { return m_pLblResult.get(); }
     void addText(const std::string& key);
     void calculatorTime();
     void updateInfoDateTime(foundation::Date date);

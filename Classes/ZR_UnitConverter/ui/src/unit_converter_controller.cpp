@@ -706,25 +706,18 @@ void ZRUnitConverterController::refuseTyped(const std::string& typed) {
                                        "\u201C%@\u201D is no key of this list: open a category to type a value");
     if (const size_t at = reason.find("%@"); at != std::string::npos) reason.replace(at, 2, typed);
     if (typingNote_->isHolding()) reason = typingNote_->reason();
-    // The words take the tab row's width over the list's foot (the list out
-    // of the way while they are placed), and the list ends where they
-    // begin: they cover no row's controls, and the rows under them scroll
-    // into sight.
-    tableView_->setHidden(true);
+    // Above the tab row: the list ends where the words begin, as every list
+    // under a note does, so they cover no row and the rows scroll.
     typingNote_->placeAbove({tabButtons_.begin(), tabButtons_.end()});
     typingNote_->refuse(reason, TypedKeyGoOnWords());
-    tableView_->setHidden(false);
-    const ui::Rect list = listFrame();
-    tableView_->setFrame(ui::Rect(list.x(), list.y(), list.width(), std::max(0.0, typingNote_->frame().minY() - list.y())));
 }
 
 void ZRUnitConverterController::endRefusal() {
-    // The words go with the list as it was.
+    // The words go, and the list gets its room back.
     if (typingNote_) {
         typingNote_->end();
         typingNote_->removeFromSuperview();
     }
-    if (tableView_) tableView_->setFrame(listFrame());
 }
 
 ui::Rect ZRUnitConverterController::listFrame() const { return ui::Rect(0, 44, 320, pageHeight() - 100); }

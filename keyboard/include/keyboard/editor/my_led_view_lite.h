@@ -111,6 +111,10 @@ public:
     std::string shownText();
     // The whole text as it is drawn (the display's decimal mark as a comma).
     std::string accessibilityValue() const override;
+    // A finger works the line: a tap chooses it for typing and places the
+    // caret, a hold opens its menu. Words laid over the screen for a while
+    // keep clear of it as of a button.
+    bool actsAsControl() const override { return true; }
     // Engine text of a display text; `out` is left alone for an empty text.
     void ParseRawString(std::string_view display, std::string& out) const;
     // Engine text of the editor with "." as the decimal point.

@@ -112,6 +112,9 @@ public:
     void touchesMoved(const TouchList& touches, const Event& event) override;
     void touchesEnded(const TouchList& touches, const Event& event) override;
     void touchesCancelled(const TouchList& touches, const Event& event) override;
+    // A row of a list that takes taps on its rows is a control a finger
+    // works: words laid over the screen for a while keep clear of it.
+    bool actsAsControl() const override;
 
     // ---- set by the table ----
     // While editing, the row shows the editing control of `style` (indenting

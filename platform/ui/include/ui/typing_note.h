@@ -13,12 +13,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/label.h"
 
 namespace ui {
+
+class ScrollView;
 
 // A caption: a label whose words have a letter in them (the words beside a
 // box, a row's name, a screen's title). A note keeps clear of captions; a
@@ -45,9 +48,11 @@ public:
     // every caption and of the top bar (the way back): the keys stay
     // pressable while it shows (a tap on the pad is one way to go on).
     // `typedInto`, when given, is the field the keys type into, which it
-    // leaves in sight too. Placed again each time it shows, as its words
-    // change.
-    void placeAbove(View& pad, const View* typedInto = nullptr);
+    // leaves in sight too. `yields`, when given, is a label of the page
+    // whose place the words may take where nothing else is free, as they
+    // take a top bar's title's (a page's answer on a page too full for
+    // both). Placed again each time it shows, as its words change.
+    void placeAbove(View& pad, const View* typedInto = nullptr, Label* yields = nullptr);
     // Laid above the row these views of one parent make (a page's tab
     // buttons, where it has no pad), as above a pad. `title`, when given, is
     // the page's title in a header of its own (no top bar): where nothing
@@ -55,18 +60,30 @@ public:
     // as they take a top bar's title's.
     void placeAbove(const std::vector<std::shared_ptr<View>>& row, Label* title = nullptr);
 
-    // The frame in `parent` that the note takes above `padFrame` (its
-    // height for a width given by `heightFor`), clear of `keepClear` (in
-    // the parent's points): its bottom on the pad's top when that is clear;
-    // else raised over what it would cover, as long as it stays in the
-    // parent; else narrowed, beside what it would cover, to the widest
-    // clear part of the pad's top; else on a top bar's title, beside the
-    // bar's controls (`bars` and `barControls` are among `keepClear` too);
-    // and where no clear place is left, just above the pad as it first
-    // stood.
-    static Rect placeFor(const Rect& padFrame, const std::function<double(double width)>& heightFor,
-                         const std::vector<Rect>& keepClear, const std::vector<Rect>& bars = {},
-                         const std::vector<Rect>& barControls = {});
+    // What the words need at a width: their height, and whether they read
+    // there (see ReadsWhole).
+    struct WordsAt {
+        double height = 0;
+        bool readsWhole = true;
+    };
+    // The frame in `parent` that the note takes above `padFrame`, clear of
+    // `keepClear` (in the parent's points): its bottom on the pad's top
+    // when that is clear; else raised over what it would cover, as long as
+    // it stays in the parent; else narrowed, beside what it would cover, to
+    // the widest clear part of the pad's top, where its words still read;
+    // else on a top bar's title, beside the bar's controls (`bars` and
+    // `barControls` are among `keepClear` too), where they read. None when
+    // no clear place is left: the page then gives the note room (place()).
+    static std::optional<Rect> placeFor(const Rect& padFrame, const std::function<WordsAt(double width)>& wordsAt,
+                                        const std::vector<Rect>& keepClear, const std::vector<Rect>& bars = {},
+                                        const std::vector<Rect>& barControls = {});
+    // `text` in `font` set `width` wide, with the room a note leaves around
+    // its words (a panel's refusal line too).
+    static WordsAt WordsAtWidth(const std::string& text, const Font& font, double width);
+    // Do the lines `text` was laid out in read: no word stands alone on a
+    // line before its sentence ends (a sentence is a line of the text). A
+    // column a word or two wide reads a word a line.
+    static bool ReadsWhole(const std::vector<std::string>& lines, const std::string& text);
 
     // Touches on the note end there.
     void touchesBegan(const TouchList&, const Event&) override {}
@@ -79,7 +96,32 @@ public:
 
     void willMoveToWindow(Window* newWindow) override;
 
+    // What the note keeps clear of in a parent, in its points: every shown
+    // control that takes taps, every caption's words, every top bar (the
+    // title and the way back), the field typed into; each top bar goes to
+    // `bars` too, its controls to `barControls` and its titles to
+    // `barTitles` (where nothing else is free, the note takes a bar's
+    // title's place beside its controls); and the outermost lists and other
+    // scrolling views, which may end above the note where no place is clear.
+    struct Kept {
+        std::vector<Rect> clear, bars, barControls;
+        std::vector<Label*> barTitles;
+        std::vector<ScrollView*> scrolling;
+    };
+
 private:
+    Kept keptFor(View& parent, const View& pad) const;
+    // The band just above the pad, the lists under it ending above it; none
+    // when that leaves it over something still. The lists get their frames
+    // back when the note goes or is placed again.
+    std::optional<Rect> makeRoom(View& parent, const View& pad, const Rect& band, const Kept& kept);
+    void giveBackRoom();
+    struct Room {
+        std::weak_ptr<View> view;
+        Rect original, given;
+    };
+    std::vector<Room> room_;
+
     void show(const std::string& text);
     void place();
     // The bar titles whose place the words took show again.

@@ -57,6 +57,8 @@ public:
     // A function typed into an input has no way back once cleared, so Escape
     // leaves it; the pad's clear key still empties the input.
     bool escapeClears(ZRKeyboard*) override { return false; }
+    // The line over the pad leaves the picked input in sight.
+    const ui::View* fieldTypedInto(ZRKeyboard*) override { return selectedGraphFunc; }
     // After the copy and paste menu the keys go back to the page's pad.
     ui::Responder* myLedViewLiteKeysReturnTo(MyLedViewLite*) override { return typingResponder(); }
     // A paste by Ctrl+V or by the input's own menu is kept at once, as a key is.
