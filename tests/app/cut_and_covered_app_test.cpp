@@ -186,6 +186,7 @@ TEST_P(CutAndCoveredAppTest, EquationRowNumbersKeepClearOfTheirRows) {
 
 // A polynomial wider than its area scrolls; a mark at the edge where it goes
 // on says so, and moves to the other edge once it is scrolled to its end.
+// The marks stand beside the area, never over the picture's lines.
 TEST_P(CutAndCoveredAppTest, LongPolynomialShowsThatItGoesOn) {
     startOn(kModuleEquationSolver);
     ZREquationSolverController& page = *pager().equationSolverController();
@@ -215,8 +216,8 @@ TEST_P(CutAndCoveredAppTest, LongPolynomialShowsThatItGoesOn) {
     ASSERT_NE(right, nullptr) << dumpText();
     EXPECT_EQ(marks(), 1);
     const ui::Rect mark = onScreen(*right, right->bounds());
-    EXPECT_GE(mark.x(), shownArea.maxX() - 30);
-    EXPECT_LE(mark.maxX(), shownArea.maxX() + 1);
+    EXPECT_GE(mark.x(), shownArea.maxX() - 1);
+    EXPECT_LE(mark.maxX(), shownArea.maxX() + 30);
     writeSnapshotFile("cut-covered-long-polynomial-" + variantName() + ".png");
     // Dragged to its end: the mark moves to the left edge.
     for (int step = 0; step < 6; ++step) host->drag({280, shownArea.y() + 30}, {40, shownArea.y() + 30}, 0.3);
@@ -225,7 +226,8 @@ TEST_P(CutAndCoveredAppTest, LongPolynomialShowsThatItGoesOn) {
     ASSERT_EQ(marks(), 1) << dumpText().substr(0, 3000);
     ui::View* left = viewLabelled("\u2026");
     ASSERT_NE(left, nullptr);
-    EXPECT_LE(onScreen(*left, left->bounds()).x(), shownArea.x() + 1);
+    EXPECT_LE(onScreen(*left, left->bounds()).maxX(), shownArea.x() + 1);
+    EXPECT_GE(onScreen(*left, left->bounds()).x(), shownArea.x() - 30);
     writeSnapshotFile("cut-covered-long-polynomial-end-" + variantName() + ".png");
 }
 

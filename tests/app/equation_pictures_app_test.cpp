@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "dumped_views.h"
 #include "equation_solver_driver.h"
 #include "keyboard/latex/latex_views.h"
 #include "shell/settings_store.h"
@@ -313,6 +314,80 @@ TEST_F(EquationPicturesAppTest, ARowOfOneNumberIsDrawnAsSolvedAndTheRowWithoutAn
         // its decimal).
         solveSystem({"1 1 2", "2 1 5"});
         EXPECT_EQ(shownResults(), (std::vector<std::string>{"X_1=3=3", "X_2=-1=-1"}));
+    });
+}
+
+// Mended: the real roots of x² + 1000x + 0.001, each written exactly and as
+// a decimal, ran off the right edge at the smallest size, and the "…" mark
+// that says the picture goes on was drawn over X₁'s value; scrolled, the
+// other mark covered the start of the lines. A root too wide for one line
+// takes two (its decimal under its exact form), as a root off the real axis
+// does, so the picture shows whole and no mark shows. Decimals from mpmath
+// at 50 digits, to twelve significant digits: (-1000 ∓ √(10⁶ − 0.004)) / 2.
+TEST_F(EquationPicturesAppTest, LongRealRootsShowWholeWithNoMarkOverThem) {
+    inEnglishShortAndGermanTall([&] {
+        start();
+        solve("1 1000 0.001");
+        host->snapshot();
+        const std::vector<std::string> roots = rootLines(shownEquation());
+        ASSERT_EQ(roots.size(), 2u) << shownEquation();
+        const auto value = [](const std::string& line) { return line.substr(line.rfind('=') + 1); };
+        EXPECT_EQ(value(roots[0]), "-999.999999") << roots[0];
+        EXPECT_EQ(value(roots[1]), "-0.000001000000001") << roots[1];
+        // From the dump: the picture lies inside the area that shows it, and
+        // no mark shows.
+        const std::vector<DumpedView> views = ReadDump(dumpText());
+        int pictures = 0;
+        for (const DumpedView& v : views) {
+            if (!v.shown) continue;
+            if (v.viewClass == "MIMEView" && v.value == shownEquation()) {
+                ++pictures;
+                EXPECT_EQ(v.inSight.width(), v.frame.width()) << "the picture runs past its area";
+                EXPECT_EQ(v.inSight.height(), v.frame.height()) << "the picture runs past its area";
+            }
+            EXPECT_NE(v.label, "\u2026") << "a mark at " << v.frame.x() << "," << v.frame.y();
+        }
+        EXPECT_EQ(pictures, 1);
+    });
+}
+
+// Mended: a picture too wide for the area even with each root on two lines
+// (a coefficient of sixty digits) scrolls sideways, and its marks lay over
+// its lines: the right one over the first lines' ends, the left one, once
+// scrolled, over their starts. They stand beside the picture now, in
+// margins of their own, at rest and scrolled to the end.
+TEST_F(EquationPicturesAppTest, TheMarksOfAPictureThatScrollsSidewaysStandBesideIt) {
+    inEnglishShortAndGermanTall([&] {
+        start();
+        solve("1 " + std::string(60, '7') + " 1");
+        host->snapshot();
+        const auto marksBesideThePicture = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const std::vector<DumpedView> views = ReadDump(dumpText());
+            const DumpedView* area = nullptr;
+            for (const DumpedView& v : views)
+                if (v.shown && v.viewClass == "MIMEView" && v.value == shownEquation()) area = &views[static_cast<size_t>(v.parent)];
+            ASSERT_NE(area, nullptr);
+            int marks = 0;
+            for (const DumpedView& v : views)
+                if (v.shown && v.label == "\u2026" && v.viewClass == "ui::Label" && v.frame.y() < area->frame.maxY()) {
+                    ++marks;
+                    EXPECT_FALSE(CoverEachOther(v.frame, area->frame))
+                        << "a mark at " << v.frame.x() << " over the picture's area " << area->frame.x() << "-"
+                        << area->frame.maxX();
+                }
+            EXPECT_EQ(marks, 1) << "one edge says the picture goes on";
+        };
+        marksBesideThePicture("at rest");
+        // A finger drags the picture to its end.
+        const ui::View& shown = *page().equationView()->superview();
+        const ui::Rect area = shown.convertRect(shown.bounds(), nullptr);
+        for (int drag = 0; drag < 12; ++drag) {
+            host->drag({area.maxX() - 10, area.y() + 20}, {area.x() + 10, area.y() + 20}, 0.3);
+            host->finishAnimations();
+            host->advance(1);
+        }
+        marksBesideThePicture("scrolled to its end");
     });
 }
 

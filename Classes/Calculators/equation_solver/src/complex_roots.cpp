@@ -199,7 +199,7 @@ std::string Written(const ShownComplexRoot& root, std::string_view between) {
 std::string ComplexRootOnPaper(const ShownComplexRoot& root) { return Written(root, ""); }
 
 std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken) {
-    return Written(root, broken ? kComplexRootBreak : "");
+    return Written(root, broken ? kRootBreak : "");
 }
 
 }  // namespace equation

@@ -100,6 +100,8 @@ constexpr int kRowSize = 3;
 constexpr int kSmallestRowSize = 1;
 constexpr int kEquationSize = 4;
 constexpr int kSmallestEquationSize = 2;
+// The width of the "…" marks beside a picture that scrolls sideways.
+constexpr double kMoreMarkWidth = 22;
 
 ui::Image resourceImage(const char* path) { return ui::imageFrom(foundation::Image::resourceImageNamed(path)); }
 
@@ -262,10 +264,10 @@ void ZREquationSolverController::loadView() {
     root->setFrame(ui::Rect(0, 0, 320, screen));
     root->setUserInteractionEnabled(true);
 
-    m_pScrollHeaderView = std::make_shared<ui::ScrollView>(ui::Rect(1, 0, 319, p - 277));
+    m_pScrollHeaderView = std::make_shared<ui::ScrollView>(equationArea());
     m_pScrollHeaderView->setBackgroundColor(ui::Color::clear());
     m_pScrollHeaderView->setShowsVerticalScrollIndicator(false);
-    m_pScrollHeaderView->setContentSize({319, p - 277});
+    m_pScrollHeaderView->setContentSize(equationArea().size);
     m_pMimeEquationView = std::make_shared<MIMEView>(ui::Rect(1, 0, 310, p - 277));
     m_pMimeEquationView->setBackgroundColor(ui::Color::clear());
     m_pScrollHeaderView->addSubview(m_pMimeEquationView);
@@ -551,12 +553,14 @@ void ZREquationSolverController::showHelp(const char* key) {
 void ZREquationSolverController::showEquation(const std::string& latex, const std::string& narrower) {
     if (!m_pMimeEquationView) return;
     // The first that shows whole in the area: \Large, else down to
-    // \normalsize; then the same with each root off the real axis on two
-    // lines, down to \small (four such roots take nine lines). When none
+    // \normalsize; then the same with each root of two parts on two lines
+    // (a root off the real axis, a root written exactly and as a decimal),
+    // down to \small (four roots off the axis take nine lines). When none
     // does, the first as wide as the area (it scrolls down), else the
     // narrowest form at \normalsize, which scrolls sideways (a part of
     // eighty digits).
-    const ui::Size area = m_pScrollHeaderView->bounds().size;
+    const ui::Rect whole = equationArea();
+    const ui::Size area = whole.size;
     struct Form {
         std::string latex;
         int size;
@@ -583,14 +587,26 @@ void ZREquationSolverController::showEquation(const std::string& latex, const st
     }
     const double w = m_pMimeEquationView->m_bmWidth();
     const double h = m_pMimeEquationView->m_bmHeight();
-    ui::Size content = m_pScrollHeaderView->contentSize();
-    content = {std::max({content.width, area.width, w + 5}), std::max({content.height, area.height, h + 16})};
-    m_pScrollHeaderView->setContentSize(content);
+    // A picture wider than the area scrolls sideways between the "…" marks,
+    // which stand beside it in margins of their own: they never lie over
+    // its lines.
+    const bool sideways = w + 5 > area.width;
+    m_pScrollHeaderView->setFrame(sideways ? ui::Rect(whole.x() + kMoreMarkWidth, whole.y(),
+                                                      whole.width() - 2 * kMoreMarkWidth, whole.height())
+                                           : whole);
+    const ui::Size shown = m_pScrollHeaderView->bounds().size;
+    m_pScrollHeaderView->setContentSize({std::max(shown.width, w + 5), std::max(shown.height, h + 16)});
+    // The place it was scrolled to, as far as the new picture reaches.
+    const ui::Point offset = m_pScrollHeaderView->contentOffset();
+    m_pScrollHeaderView->setContentOffset({std::clamp(offset.x, 0.0, std::max(0.0, w + 5 - shown.width)),
+                                           std::clamp(offset.y, 0.0, std::max(0.0, h + 16 - shown.height))});
     // Centred across the area while it fits, from the left edge when wider.
-    const double x = std::max(0.0, std::floor((area.width - (w + 5)) / 2));
+    const double x = std::max(0.0, std::floor((shown.width - (w + 5)) / 2));
     m_pMimeEquationView->setFrame(ui::Rect(x, 0, w + 5, h + 16));
     markEquationOverflow();
 }
+
+ui::Rect ZREquationSolverController::equationArea() const { return ui::Rect(1, 0, 319, pageHeight() - 277); }
 
 void ZREquationSolverController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView == m_pScrollHeaderView.get()) markEquationOverflow();
@@ -598,15 +614,17 @@ void ZREquationSolverController::scrollViewDidScroll(ui::ScrollView& scrollView)
 
 void ZREquationSolverController::markEquationOverflow() {
     if (!m_pScrollHeaderView || !m_lblMoreLeft || !m_lblMoreRight) return;
+    const ui::Rect whole = equationArea();
     const ui::Rect area = m_pScrollHeaderView->frame();
     const double offset = m_pScrollHeaderView->contentOffset().x;
     const double shownEnd = offset + area.width();
     const bool shown = !m_pScrollHeaderView->isHidden();
     const ui::Rect ink = m_pMimeEquationView->frame();
-    // The marks sit on the equation's middle line, inside the area's edges.
+    // The marks stand in the margins at the area's edges, on the picture's
+    // middle line.
     const double y = area.y() + std::clamp(ink.y() + (ink.height() - 16) / 2 - 14, 0.0, area.height() - 28);
-    m_lblMoreLeft->setFrame(ui::Rect(area.x(), y, 22, 28));
-    m_lblMoreRight->setFrame(ui::Rect(area.maxX() - 22, y, 22, 28));
+    m_lblMoreLeft->setFrame(ui::Rect(whole.x(), y, kMoreMarkWidth, 28));
+    m_lblMoreRight->setFrame(ui::Rect(whole.maxX() - kMoreMarkWidth, y, kMoreMarkWidth, 28));
     m_lblMoreLeft->setHidden(!shown || offset <= ink.x() + 0.5);
     m_lblMoreRight->setHidden(!shown || ink.maxX() <= shownEnd + 0.5);
 }

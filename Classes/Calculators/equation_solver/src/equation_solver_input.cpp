@@ -335,8 +335,8 @@ void EquationSolverInput::updateSettingChanges(int previousMode) {
     delegate_.rowsChanged();
 }
 
-std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines, bool breakComplexRoots) {
-    return model_.EquationLatex(m_sEquation, lines, outputMode_, breakComplexRoots);
+std::string EquationSolverInput::equationLatex(const std::vector<std::string>& lines, bool breakRoots) {
+    return model_.EquationLatex(m_sEquation, lines, outputMode_, breakRoots);
 }
 
 std::string EquationSolverInput::rowLatex(int row) {

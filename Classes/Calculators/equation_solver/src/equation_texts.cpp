@@ -35,12 +35,17 @@ void ShowDecimalComma(std::string& text, int outputMode) {
 }
 
 // A result line as the picture draws it: a root off the real axis as on
-// paper ("X_1=-1-2i"), its imaginary part on a line of its own when broken.
+// paper ("X_1=-1-2i"), its imaginary part on a line of its own when broken;
+// a root written exactly and as a decimal ("X_1=\frac{1}{2}=0.5"), its
+// decimal on a line of its own when broken.
 std::string DrawnLine(const std::string& line, bool broken) {
     const size_t equals = line.find('=');
     if (line.rfind('X', 0) != 0 || equals == std::string::npos) return line;
     const auto root = equation::ReadComplexRootText(line.substr(equals + 1));
-    return root ? line.substr(0, equals + 1) + equation::ComplexRootLatex(*root, broken) : line;
+    if (root) return line.substr(0, equals + 1) + equation::ComplexRootLatex(*root, broken);
+    const size_t decimal = line.rfind('=');
+    if (!broken || decimal == equals) return line;
+    return line.substr(0, decimal) + equation::kRootBreak + line.substr(decimal);
 }
 
 }  // namespace
@@ -142,7 +147,7 @@ void EquationSolverModel::toFunctionString(std::string& text) {
 }
 
 std::string EquationSolverModel::EquationLatex(const std::string& equation, const std::vector<std::string>& lines,
-                                               int outputMode, bool breakComplexRoots) {
+                                               int outputMode, bool breakRoots) {
     std::string q = equation;
     if (q.empty())
         q = kEmptyEquationPattern;
@@ -153,7 +158,7 @@ std::string EquationSolverModel::EquationLatex(const std::string& equation, cons
     std::string latex = ToLatex(q);
     RemoveParentheses(latex);
     ReplaceAll(latex, "*=*", "=");
-    for (const std::string& line : lines) latex += "\\\\" + DrawnLine(line, breakComplexRoots);
+    for (const std::string& line : lines) latex += "\\\\" + DrawnLine(line, breakRoots);
     ShowDecimalComma(latex, outputMode);
     return latex;
 }

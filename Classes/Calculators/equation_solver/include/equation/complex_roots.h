@@ -41,7 +41,8 @@ std::string ComplexRootOnPaper(const ShownComplexRoot& root);
 // The same as the picture draws it. `broken` sets the imaginary part on a
 // line of its own, indented, for a root too wide for the page on one line.
 std::string ComplexRootLatex(const ShownComplexRoot& root, bool broken);
-// Where a broken root's second line begins.
-inline constexpr const char* kComplexRootBreak = "\\\\\\qquad";
+// Where a broken root's second line begins (a root off the real axis, or
+// a root written exactly and as a decimal).
+inline constexpr const char* kRootBreak = "\\\\\\qquad";
 
 }  // namespace equation

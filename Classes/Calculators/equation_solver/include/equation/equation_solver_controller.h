@@ -125,6 +125,8 @@ private:
     double pageHeight() const;
     std::shared_ptr<MIMEView> renderRow(int row, std::shared_ptr<MIMEView> picture);
     void placeRowPictures();
+    // Where the equation and its roots show, over the rows' list.
+    ui::Rect equationArea() const;
     // Shows the "…" marks at the sides of the equation area where the
     // equation goes on beyond what the area shows.
     void markEquationOverflow();

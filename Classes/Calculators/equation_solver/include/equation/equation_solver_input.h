@@ -106,7 +106,7 @@ public:
     void updateSettingChanges(int previousMode);
 
     // ---- texts for the pictures ----
-    std::string equationLatex(const std::vector<std::string>& lines, bool breakComplexRoots = false);
+    std::string equationLatex(const std::vector<std::string>& lines, bool breakRoots = false);
     std::string rowLatex(int row);
     void showEquation(const std::vector<std::string>& lines = {});
 

@@ -80,11 +80,12 @@ public:
     void toFunctionString(std::string& text);
     // The equation picture's LaTeX: the polynomial (or its placeholder, or a
     // failure line) and the result lines under it, a root off the real axis
-    // as on paper ("X_1=-1-2i"; with breakComplexRoots its imaginary part on
-    // a line of its own). Output modes 0 and 2 show the decimal point as a
-    // comma.
+    // as on paper ("X_1=-1-2i"). With breakRoots each root of two parts
+    // takes two lines, the second indented: a root off the real axis its
+    // imaginary part, a root written exactly its decimal ("=-999.999999").
+    // Output modes 0 and 2 show the decimal point as a comma.
     std::string EquationLatex(const std::string& equation, const std::vector<std::string>& lines, int outputMode,
-                              bool breakComplexRoots = false);
+                              bool breakRoots = false);
     // A row picture's LaTeX ("\text{Empty}" for an empty row).
     std::string RowLatex(const std::string& row, int outputMode);
     // A result line's LaTeX.
