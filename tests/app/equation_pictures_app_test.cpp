@@ -328,7 +328,7 @@ TEST_F(EquationPicturesAppTest, LongRealRootsShowWholeWithNoMarkOverThem) {
     inEnglishShortAndGermanTall([&] {
         start();
         solve("1 1000 0.001");
-        host->snapshot();
+        writeSnapshotFile(std::string("solver-long-real-roots-") + (screen == ui::ScreenHeight::Phone480 ? "480" : "568") + ".png");
         const std::vector<std::string> roots = rootLines(shownEquation());
         ASSERT_EQ(roots.size(), 2u) << shownEquation();
         const auto value = [](const std::string& line) { return line.substr(line.rfind('=') + 1); };
@@ -360,7 +360,7 @@ TEST_F(EquationPicturesAppTest, TheMarksOfAPictureThatScrollsSidewaysStandBeside
     inEnglishShortAndGermanTall([&] {
         start();
         solve("1 " + std::string(60, '7') + " 1");
-        host->snapshot();
+        writeSnapshotFile(std::string("solver-marks-beside-") + (screen == ui::ScreenHeight::Phone480 ? "480" : "568") + ".png");
         const auto marksBesideThePicture = [&](const char* when) {
             SCOPED_TRACE(when);
             const std::vector<DumpedView> views = ReadDump(dumpText());

@@ -20,13 +20,6 @@ constexpr double kInsetY = 4;
 
 using Kept = TypingNote::Kept;
 
-// What the note keeps clear of under `root`, as rectangles in `root`'s
-// points: every shown control that takes taps, every caption (the words a
-// label shows, as the words beside a box), and every top bar (the title and
-// the way back); but not `skip` (the note itself) nor `pad` (its keys lie
-// below the note anyway). Each top bar goes to `bars` too, its controls to
-// `barControls` and its titles to `barTitles`: where nothing else is free,
-// the note takes a bar's title's place beside its controls.
 // The part of `r` inside `clip`; empty when they do not meet.
 Rect clipped(const Rect& r, const std::optional<Rect>& clip) {
     if (!clip) return r;
@@ -35,8 +28,11 @@ Rect clipped(const Rect& r, const std::optional<Rect>& clip) {
     return Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
 }
 
-// `clip` is what the clipping ancestors below `root` leave in sight (in
-// `root`'s points): a row scrolled out of a list is nothing to keep clear of.
+// What the note keeps clear of under `root` (TypingNote::Kept), as
+// rectangles in `root`'s points; but not `skip` (the note itself) nor `pad`
+// (its keys lie below the note anyway). `clip` is what the clipping
+// ancestors below `root` leave in sight: a row scrolled out of a list is
+// nothing to keep clear of.
 void keptUnder(const View& root, View& view, const View* skip, const View* pad, Kept& out, bool inBar = false,
                std::optional<Rect> clip = std::nullopt) {
     if (&view == skip || &view == pad || view.isHidden() || view.alpha() < 0.05) return;
@@ -159,8 +155,7 @@ std::optional<Rect> TypingNote::placeFor(const Rect& padFrame, const std::functi
         return frame.minY() >= 0 &&
                std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& c) { return overlaps(frame, c); });
     };
-    const WordsAt across = wordsAt(padFrame.width());
-    const double height = across.height;
+    const double height = wordsAt(padFrame.width()).height;
     const Rect onThePad(padFrame.x(), padFrame.minY() - height, padFrame.width(), height);
     if (clear(onThePad)) return onThePad;
     // Raised: each rectangle it would lie on raises it above that one; one
@@ -242,7 +237,8 @@ bool TypingNote::ReadsWhole(const std::vector<std::string>& lines, const std::st
         if (found == std::string::npos && words.back() == '-') found = text.find(words.erase(words.size() - 1), at);
         if (found == std::string::npos) continue;
         at = found + words.size();
-        const bool endsSentence = text.find_first_not_of(' ', at) == std::string::npos || text[text.find_first_not_of(' ', at)] == '\n';
+        const size_t next = text.find_first_not_of(' ', at);
+        const bool endsSentence = next == std::string::npos || text[next] == '\n';
         if (words.find(' ') == std::string::npos && !endsSentence) return false;
     }
     return true;
@@ -251,7 +247,8 @@ bool TypingNote::ReadsWhole(const std::vector<std::string>& lines, const std::st
 void TypingNote::placeAbove(View& pad, const View* typedInto, Label* yields) {
     pad_ = {std::static_pointer_cast<View>(pad.shared_from_this())};
     typedInto_ = typedInto ? typedInto->weak_from_this() : std::weak_ptr<const View>();
-    title_ = yields ? std::static_pointer_cast<Label>(yields->shared_from_this()) : std::weak_ptr<Label>();
+    title_.reset();
+    yields_ = yields ? std::static_pointer_cast<Label>(yields->shared_from_this()) : std::weak_ptr<Label>();
     View* parent = pad.superview() ? pad.superview() : &pad;
     if (superview() != parent) parent->addSubview(shared_from_this());
     place();
@@ -262,6 +259,7 @@ void TypingNote::placeAbove(const std::vector<std::shared_ptr<View>>& row, Label
     pad_.assign(row.begin(), row.end());
     typedInto_.reset();
     title_ = title ? std::static_pointer_cast<Label>(title->shared_from_this()) : std::weak_ptr<Label>();
+    yields_.reset();
     if (superview() != row.front()->superview()) row.front()->superview()->addSubview(shared_from_this());
     place();
 }
@@ -326,11 +324,13 @@ void TypingNote::place() {
         if (right > left) padFrame = Rect(left, padFrame.y(), right - left, padFrame.height());
         kept = keptFor(*parent, *pad);
         std::optional<Rect> found = placeFor(padFrame, wordsAt, kept.clear, kept.bars, kept.barControls);
+        const double height = wordsAt(padFrame.width()).height;
+        const Rect onThePad(padFrame.x(), padFrame.minY() - height, padFrame.width(), height);
         // Where no place is clear, a list under the band above the pad ends
-        // above it, as a list ends above a keyboard: its rows scroll.
-        if (!found) found = makeRoom(*parent, *pad, Rect(padFrame.x(), padFrame.minY() - wordsAt(padFrame.width()).height,
-                                                        padFrame.width(), wordsAt(padFrame.width()).height),
-                                     kept);
+        // above it, as a list ends above a keyboard: its rows scroll; else
+        // the label the page named gives the words its place.
+        if (!found) found = makeRoom(*parent, *pad, onThePad, kept);
+        if (!found) found = placeOfYielding(*parent, onThePad, kept, wordsAt);
         View* up = parent->superview();
         const bool top = !up || dynamic_cast<Window*>(up);
         if (found && (parent->bounds().contains(*found) || top)) {
@@ -340,8 +340,7 @@ void TypingNote::place() {
         if (top) {
             // No clear place anywhere: just above the pad, over what lies
             // there (the tour finds such a page, which must give room).
-            const double height = wordsAt(padFrame.width()).height;
-            at = Rect(padFrame.x(), padFrame.minY() - height, padFrame.width(), height);
+            at = onThePad;
             break;
         }
         parent = up;
@@ -361,11 +360,11 @@ Kept TypingNote::keptFor(View& parent, const View& pad) const {
     Kept kept = keptIn(parent, this, &pad);
     if (auto field = typedInto_.lock(); field && field->window() && !field->isHidden())
         kept.clear.push_back(field->convertRect(field->bounds(), &parent));
-    if (auto title = title_.lock(); title && !title->isHidden() && title->isDescendantOf(&parent)) {
+    if (auto title = title_.lock(); title && !title->isHidden() && title->superview() == &parent) {
         // The header the title stands in, the parent's width across, is
         // a top bar to the note: its controls stay clear, the title's
         // words are the note's to take.
-        const Rect at = title->convertRect(title->bounds(), &parent);
+        const Rect at = title->frame();
         const Rect header(parent.bounds().minX(), at.minY(), parent.bounds().width(), at.height());
         std::erase_if(kept.clear, [&](const Rect& r) { return at.contains(r); });
         for (const Rect& r : kept.clear)
@@ -399,6 +398,24 @@ std::optional<Rect> TypingNote::makeRoom(View& parent, const View& pad, const Re
         for (const Room& given : room_)
             if (auto* list = dynamic_cast<ScrollView*>(given.view.lock().get()); list && field->isDescendantOf(list))
                 list->scrollRectToVisible(field->convertRect(field->bounds(), list), false);
+    return band;
+}
+
+std::optional<Rect> TypingNote::placeOfYielding(View& parent, const Rect& onThePad, Kept& kept,
+                                                const std::function<WordsAt(double)>& wordsAt) const {
+    auto label = yields_.lock();
+    if (!label || label->isHidden() || !label->isDescendantOf(&parent)) return std::nullopt;
+    // The parent's width across from the label's top, clear of all but the
+    // label's own words, and above the pad.
+    const Rect at = label->convertRect(label->bounds(), &parent);
+    const double width = parent.bounds().width();
+    const Rect band(parent.bounds().minX(), at.minY(), width, wordsAt(width).height);
+    const Rect words = label->convertRect(label->wordsFrame(), &parent);
+    const bool clear = band.maxY() <= onThePad.maxY() + 0.5 &&
+                       std::none_of(kept.clear.begin(), kept.clear.end(),
+                                    [&](const Rect& c) { return c != words && overlaps(band, c); });
+    if (!clear) return std::nullopt;
+    kept.barTitles.push_back(label.get());  // hidden while the words show
     return band;
 }
 

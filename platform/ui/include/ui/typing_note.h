@@ -116,6 +116,11 @@ private:
     // back when the note goes or is placed again.
     std::optional<Rect> makeRoom(View& parent, const View& pad, const Rect& band, const Kept& kept);
     void giveBackRoom();
+    // The place of the label the page named (`yields`), the parent's width
+    // across from its top, where that is clear of all but its words; the
+    // label then goes among `kept.barTitles`, hidden while the words show.
+    std::optional<Rect> placeOfYielding(View& parent, const Rect& onThePad, Kept& kept,
+                                        const std::function<WordsAt(double)>& wordsAt) const;
     struct Room {
         std::weak_ptr<View> view;
         Rect original, given;
@@ -132,6 +137,7 @@ private:
     std::vector<std::weak_ptr<View>> pad_;
     std::weak_ptr<const View> typedInto_;
     std::weak_ptr<Label> title_;
+    std::weak_ptr<Label> yields_;
 
     std::string reason_;
     bool noting_ = false;
