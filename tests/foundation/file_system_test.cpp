@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/replace_files.h"
 
 #include "foundation/user_file.h"
 
@@ -173,6 +180,53 @@ TEST_F(FileSystemTest, MovingAsideKeepsEveryCopy) {
 TEST_F(FileSystemTest, AMissingFileIsMissing) {
     EXPECT_EQ(readFileContents(at("missing")).status, FileReadStatus::Missing);
     EXPECT_EQ(readFileContents(at("missing/below")).status, FileReadStatus::Missing);
+}
+
+// The seam a test makes a write fail with: a full disk leaves the old
+// bytes and nothing beside them, whichever writer it meets; a kill in the
+// middle of the save leaves the old bytes and a temporary the next start
+// removes.
+class WriteFaultTest : public FileSystemTest {
+protected:
+    void TearDown() override { setWriteFaultForTesting({}); }
+    void failWrites(const std::string& name, WriteFault fault) {
+        setWriteFaultForTesting([name, fault](const std::filesystem::path& p) {
+            return p.filename() == name ? fault : WriteFault::None;
+        });
+    }
+};
+
+TEST_F(WriteFaultTest, AFullDiskLeavesTheOldFileAndNothingBesideIt) {
+    ASSERT_TRUE(writeFileAtomically(at("kept.dat"), std::string_view("old")));
+    ASSERT_TRUE(writeFileAtomically(at("other.dat"), std::string_view("old")));
+    failWrites("kept.dat", WriteFault::DiskFull);
+    EXPECT_FALSE(writeFileAtomically(at("kept.dat"), std::string(8192, 'n')));
+    EXPECT_EQ(errno, ENOSPC);
+    const std::vector<std::uint8_t> news(100, 'n');
+    EXPECT_FALSE(replaceFilesTogether({{at("other.dat"), news}, {at("kept.dat"), news}}).ok());
+    EXPECT_FALSE(moveAsideAsDamaged(at("kept.dat")));
+    EXPECT_TRUE(writeFileAtomically(at("third.dat"), std::string_view("new")));  // another file is written
+    EXPECT_EQ(readFileText(at("kept.dat")), "old");
+    EXPECT_EQ(readFileText(at("other.dat")), "old");
+    EXPECT_EQ(listDirectory(folder.path()), (std::vector<std::string>{"kept.dat", "other.dat", "third.dat"}));
+}
+
+TEST_F(WriteFaultTest, AKillDuringTheSaveLeavesTheOldFile) {
+    ASSERT_TRUE(writeFileAtomically(at("kept.dat"), std::string_view("old")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        failWrites("kept.dat", WriteFault::KillMidway);
+        writeFileAtomically(at("kept.dat"), std::string(8192, 'n'));
+        ::_exit(0);  // not reached: the save ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(readFileText(at("kept.dat")), "old");
+    EXPECT_EQ(listDirectory(folder.path()).size(), 2u) << "the save's temporary is left as a kill leaves it";
+    EXPECT_EQ(removeStaleTemporaries(folder.path()), 1);
 }
 
 TEST(TemporaryFolderTest, RemovedWithItsContents) {

@@ -1,6 +1,7 @@
 #include "foundation/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,51 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::mutex& faultMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<WriteFault(const fs::path&)>& faultHook() {
+    static std::function<WriteFault(const fs::path&)> hook;
+    return hook;
+}
+
+// The files an environment variable names, ':' between them.
+std::vector<std::string> namedFiles(const char* variable) {
+    std::vector<std::string> names;
+    const char* value = std::getenv(variable);
+    if (!value) return names;
+    std::string_view rest(value);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(':');
+        if (end != 0) names.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+bool namesFile(const std::vector<std::string>& names, const std::string& path) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return name == "*" || path == name ||
+               (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
+    });
+}
+
+// The file's new bytes into `fd`, as its fault lets them go (see WriteFault).
+bool writeNewBytes(int fd, const fs::path& file, const std::uint8_t* data, std::size_t size) {
+    const WriteFault fault = writeFaultOf(file);
+    if (fault == WriteFault::None) return writeAll(fd, data, size);
+    (void)writeAll(fd, data, size / 2);
+    if (fault == WriteFault::KillMidway) {
+        ::fsync(fd);
+        ::kill(::getpid(), SIGKILL);
+    }
+    errno = ENOSPC;
+    return false;
 }
 
 bool syncFolder(const fs::path& folder) {
@@ -195,6 +241,7 @@ std::vector<fs::path> damagedCopiesOf(const fs::path& path) {
 
 std::optional<fs::path> moveAsideAsDamaged(const fs::path& path) {
     if (path.empty() || !anythingAt(path)) return std::nullopt;
+    if (writeFaultOf(path) == WriteFault::DiskFull) return std::nullopt;
     for (int n = 1; n <= kMostDamagedCopies; ++n) {
         const fs::path aside = damagedCopyName(path, n);
         if (anythingAt(aside)) continue;
@@ -294,7 +341,7 @@ bool writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
     std::string pattern = (folder / temporaryName).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = writeNewBytes(fd, requested, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     // A new file gets the usual permissions, not mkstemp's private 0600,
     // unless it replaces a file whose permissions we keep.
     struct stat old {};
@@ -326,6 +373,28 @@ int removeStaleTemporaries(const fs::path& folder) {
 void setAtomicRenameForTesting(std::function<int(const char*, const char*)> rename) {
     std::lock_guard lock(renameMutex());
     renameHook() = std::move(rename);
+}
+
+void setWriteFaultForTesting(std::function<WriteFault(const fs::path&)> fault) {
+    std::lock_guard lock(faultMutex());
+    faultHook() = std::move(fault);
+}
+
+WriteFault writeFaultOf(const fs::path& path) {
+    {
+        std::lock_guard lock(faultMutex());
+        if (faultHook()) return faultHook()(path);
+    }
+    static const std::vector<std::string> failing = namedFiles("ZORVEX_FAIL_WRITES");
+    static const std::vector<std::string> killing = namedFiles("ZORVEX_KILL_DURING_WRITE");
+    const std::string named = path.lexically_normal().string();
+    if (namesFile(killing, named)) return WriteFault::KillMidway;
+    if (namesFile(failing, named)) return WriteFault::DiskFull;
+    return WriteFault::None;
+}
+
+bool writeFileBytes(int fd, const fs::path& file, const std::uint8_t* data, std::size_t size) {
+    return writeNewBytes(fd, file, data, size);
 }
 
 TemporaryFolder::TemporaryFolder(std::string_view prefix) {

@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 
 // The rename that writeFileAtomically uses, so one test hook covers both.
 int atomicRenameForReplace(const char* from, const char* to);
+// The writer of a file's new bytes that writeFileAtomically uses, so the
+// write-fault seam covers both.
+bool writeFileBytes(int fd, const fs::path& file, const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -51,21 +54,16 @@ fs::path besideWithSuffix(const fs::path& target, const char* suffix) {
 fs::path stagedPath(const fs::path& target) { return besideWithSuffix(target, ".staged"); }
 fs::path backupPath(const fs::path& target) { return besideWithSuffix(target, ".backup"); }
 
-// Writes the bytes to a new file and returns its descriptor, open and not yet
-// flushed; -1, with nothing left behind, when it fails.
-int writeUnflushed(const fs::path& path, const std::uint8_t* data, std::size_t left) {
+// Writes the new bytes of `file` to `path`, a new file, and returns its
+// descriptor, open and not yet flushed; -1, with nothing left behind, when it
+// fails.
+int writeUnflushed(const fs::path& path, const fs::path& file, const std::uint8_t* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return -1;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (!writeFileBytes(fd, file, data, size)) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return -1;
     }
     return fd;
 }
@@ -155,7 +153,7 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const FileReplacement& f = files[i];
         const fs::path path = stagedPath(written[i]);
-        const int fd = stagedWriteShouldFail() ? -1 : writeUnflushed(path, f.bytes.data(), f.bytes.size());
+        const int fd = stagedWriteShouldFail() ? -1 : writeUnflushed(path, f.target, f.bytes.data(), f.bytes.size());
         if (fd < 0) {
             for (int open : descriptors) ::close(open);
             removeStaged();
@@ -165,7 +163,7 @@ ReplaceResult replaceFilesTogether(const std::vector<FileReplacement>& files) {
         descriptors.push_back(fd);
     }
     const int journalFd =
-        writeUnflushed(stagedJournal, reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size());
+        writeUnflushed(stagedJournal, journalPath, reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size());
     if (journalFd >= 0) descriptors.push_back(journalFd);
     if (!flushAndClose(descriptors) || journalFd < 0) {
         removeStaged();

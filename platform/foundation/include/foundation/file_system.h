@@ -79,6 +79,23 @@ int removeStaleTemporaries(const std::filesystem::path& folder);
 // success like rename(2)); an empty function restores the real rename.
 void setAtomicRenameForTesting(std::function<int(const char* from, const char* to)> rename);
 
+// How a change of a file ends, for a test of what the user is told when a
+// disk fills up or the program dies in the middle of a save: every write of
+// a file's new bytes (writeFileAtomically, replaceFilesTogether) and every
+// move of what stands in a file's place (moveAsideAsDamaged) asks the fault
+// of the file first.
+//   DiskFull: half the bytes are written, then the write fails with ENOSPC
+//     (the old file stays); a move aside fails the same way.
+//   KillMidway: half the bytes are written, then the process ends by
+//     SIGKILL, as a kill -9 during the save would end it.
+enum class WriteFault { None, DiskFull, KillMidway };
+// The fault of each file as a test sets it; an empty function leaves the
+// environment's: ZORVEX_FAIL_WRITES and ZORVEX_KILL_DURING_WRITE each name
+// files, ':' between them, by the end of their path ("settings.dat",
+// "Library/Preferences/zorvex.plist"; "*" is every file).
+void setWriteFaultForTesting(std::function<WriteFault(const std::filesystem::path&)> fault);
+WriteFault writeFaultOf(const std::filesystem::path& path);
+
 // A fresh folder under the system temporary folder, removed with everything
 // in it when the object is destroyed. Tests use it as a private home.
 class TemporaryFolder {
