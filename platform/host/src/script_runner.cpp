@@ -258,6 +258,11 @@ bool ScriptRunner::runStep(std::string_view line, std::string& error) {
     } else if (command == "wait") {
         if (!numbers(1) || !duration(values[0])) return false;
         host_.advance(values[0]);
+        // A wait stands for time in which the disk worker writes what it
+        // was handed: what comes of a write (an alert that it failed) is on
+        // the screen after the wait, as it is in the window by then.
+        foundation::finishBackgroundSaves();
+        host_.advance(0);
     } else if (command == "key") {
         if (w.size() != 2) {
             error = "key takes one key name";
