@@ -5,31 +5,8 @@
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
-#include "foundation/run_loop.h"
+#include "foundation/user_file.h"
 #include "shell/language_manager.h"
-#include "shell/shell_services.h"
-
-namespace {
-
-void showFileAlert(const char* key, const char* english, const std::string& path) {
-    LanguageManager& texts = LanguageManager::shared();
-    std::string message = texts.getText(key, "More", english);
-    message += "\n" + path;
-    alertPresenter().showAlert(AlertRequest::simple(texts.getText("kAlert", "More", "Alert"),
-                                                    std::move(message),
-                                                    texts.getText("kOK", "More", "OK")));
-}
-
-void reportFailedSave(const std::string& path) {
-    showFileAlert("kSaveFailed", "Your changes could not be saved to this file:", path);
-}
-
-void reportReset(const std::string& copy) {
-    // The copy is what the user may want back: its name is the one shown.
-    showFileAlert("kFileReset", "This file was damaged and has been reset. A copy was kept beside it:", copy);
-}
-
-}  // namespace
 
 UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType) {
     UserFile file;
@@ -40,21 +17,6 @@ UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType)
 
 bool SaveUserFile(const std::string& path, const foundation::Value& value) {
     return foundation::writeUserPropertyList(path, value, foundation::PlistFormat::Xml);
-}
-
-void InstallUserFileReporter() {
-    foundation::setUserFileReporter(
-        {.fileReset =
-             [](const std::string&, const std::string& copy) {
-                 foundation::performOnMainThread([copy] { reportReset(copy); });
-             },
-         .saveFailed =
-             [](const std::string& path) {
-                 if (foundation::isMainThread())
-                     reportFailedSave(path);
-                 else
-                     foundation::performOnMainThread([path] { reportFailedSave(path); });
-             }});
 }
 
 namespace {
@@ -86,6 +48,11 @@ void removeIfRegularFile(const std::string& path) {
 }  // namespace
 
 void RemoveStaleUserFileTemporaries() {
+    // The folders first: what stands where one belongs is set aside whole
+    // and told, before anything reads or writes there.
+    for (const std::string& folder : {foundation::appDataPath(), foundation::applicationDocumentsPath(),
+                                      foundation::applicationPreferencesPath(), foundation::applicationCachesPath()})
+        foundation::clearFolderOfTheHome(folder);
     foundation::removeStaleTemporaries(foundation::appDataPath());
     foundation::removeStaleTemporaries(foundation::applicationDocumentsPath());
     foundation::removeStaleTemporaries(foundation::applicationPreferencesPath());
@@ -96,4 +63,7 @@ void RemoveStaleUserFileTemporaries() {
     for (const DownloadLanding& landing : kDownloadLandings) removeIfRegularFile(landing.folder() + "/" + landing.name);
 }
 
-void ResetUserFilesForTesting() { foundation::resetUserFilesForTesting(); }
+void ResetUserFilesForTesting() {
+    foundation::resetUserFilesForTesting();
+    ForgetUntoldFileNotices();
+}

@@ -162,6 +162,8 @@ bool ZorvexAppDelegate::shouldTerminate(ui::Application& app) {
 }
 
 void ZorvexAppDelegate::willTerminate(ui::Application&) {
+    // What the last saves meet is told at the next start: no alert shows now.
+    HoldFileNoticesForTheNextStart();
     // A mail being written when the window closes is not lost.
     if (MailSheetService* mail = mailSheetService()) mail->keepDraftAtClose();
     if (m_pZorvexMainViewCtrl_) m_pZorvexMainViewCtrl_->appWillTerminate();

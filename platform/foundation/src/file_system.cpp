@@ -89,10 +89,12 @@ std::vector<std::string> namedFiles(const char* variable) {
     return names;
 }
 
+// A name is the end of the file's path, or a folder on the way to it.
 bool namesFile(const std::vector<std::string>& names, const std::string& path) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
         return name == "*" || path == name ||
-               (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
+               (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/') ||
+               path.find("/" + name + "/") != std::string::npos;
     });
 }
 

@@ -48,6 +48,10 @@ UserDefaults& UserDefaults::standard() {
     return *instance;
 }
 
+void UserDefaults::synchronizeStandard() {
+    if (auto& instance = standardInstance()) instance->synchronize();
+}
+
 const Value* UserDefaults::lookup(std::string_view key) const {
     if (const Value* v = values_.find(key)) return v;
     return registered_.find(key);

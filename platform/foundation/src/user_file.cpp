@@ -15,6 +15,7 @@
 
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
+#include "foundation/folders.h"
 
 namespace foundation {
 
@@ -51,7 +52,7 @@ struct State {
     std::map<std::string, KnownContent> known;  // see KnownContent
     std::set<std::string> unreadable;     // never written over this run
     std::set<std::string> resetReported;  // the user heard of the reset
-    std::set<std::string> saveReported;   // the user heard of the failed save
+    std::set<std::string> saveReported;   // the user heard of the failed save (a file, or a folder's place)
     std::set<std::string> read;           // every user file read this run
     std::set<std::string> written;        // every user file handed to the writers this run
     UserFileReporter reporter;
@@ -74,14 +75,27 @@ void reportSaveFailedOnce(const std::string& path) {
     if (call) call(path);
 }
 
-// Tells of a reset once per file and run, naming the copy, outside the lock.
-void reportResetOnce(const std::string& path, const std::string& copy) {
+// Tells once per place and run that nothing could be saved in a folder.
+void reportFolderBlockedOnce(const std::string& place) {
+    std::function<void(const std::string&)> call;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.saveReported.insert(place).second) return;
+        call = s.reporter.folderBlocked ? s.reporter.folderBlocked : s.reporter.saveFailed;
+    }
+    if (call) call(place);
+}
+
+// Tells of a reset once per file (or folder's place) and run, naming the
+// copy, outside the lock.
+void reportResetOnce(const std::string& path, const std::string& copy, bool folder = false) {
     std::function<void(const std::string&, const std::string&)> call;
     {
         State& s = state();
         std::lock_guard lock(s.mutex);
         if (!s.resetReported.insert(path).second) return;
-        call = s.reporter.fileReset;
+        call = folder && s.reporter.folderReset ? s.reporter.folderReset : s.reporter.fileReset;
     }
     if (call) call(path, copy);
 }
@@ -104,6 +118,48 @@ std::optional<std::filesystem::path> keepDamagedBytes(const std::filesystem::pat
         return copy;
     }
     return std::nullopt;
+}
+
+// What stands where a folder of the home belongs on the way to `path` and
+// is no folder (a file, a FIFO, a dangling link): the first such place, or
+// nullopt when every folder on the way is one or is missing (a save makes
+// it). Above the home nothing is the program's to move.
+std::optional<std::filesystem::path> blockedFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path home = std::filesystem::path(homeRoot()).lexically_normal();
+    const std::filesystem::path below = path.parent_path().lexically_normal().lexically_relative(home);
+    if (below.empty() || *below.begin() == "..") return std::nullopt;
+    std::filesystem::path at = home;
+    for (const std::filesystem::path& part : below) {
+        if (part == "." || part.empty()) continue;
+        at /= part;
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            return at;
+        }
+        if (::lstat(at.c_str(), &st) == 0) return at;  // a link that leads nowhere
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What stands where a folder on the way to `path` belongs, moved aside
+// whole and told once for that place; should it not move, the user hears
+// once that nothing can be saved there (unless the caller tells).
+struct BlockedFolder {
+    std::optional<std::filesystem::path> place;  // nothing in the way when empty
+    std::optional<std::filesystem::path> copy;   // where it went; empty when it did not move
+};
+
+BlockedFolder setAsideBlockedFolder(const std::filesystem::path& path, SaveFailureTold told) {
+    BlockedFolder blocked{blockedFolderOf(path), std::nullopt};
+    if (!blocked.place) return blocked;
+    blocked.copy = moveAsideAsDamaged(*blocked.place);
+    if (blocked.copy)
+        reportResetOnce(blocked.place->string(), blocked.copy->string(), true);
+    else if (told == SaveFailureTold::ByWriter)
+        reportFolderBlockedOnce(blocked.place->string());
+    return blocked;
 }
 
 // What cannot be read, moved aside whole: the file starts afresh and the
@@ -139,7 +195,20 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
     }
     UserFileBytes file;
     switch (contents.status) {
-        case FileReadStatus::Missing: return file;
+        case FileReadStatus::Missing: {
+            // Missing, or behind something that is no folder: that is set
+            // aside so the file starts afresh, and every later change is kept.
+            const BlockedFolder blocked = setAsideBlockedFolder(path, SaveFailureTold::ByWriter);
+            if (!blocked.place) return file;
+            file.status = UserFileStatus::Unreadable;
+            if (blocked.copy) {
+                file.copy = *blocked.copy;
+            } else {
+                std::lock_guard lock(state().mutex);
+                state().unreadable.insert(key);
+            }
+            return file;
+        }
         case FileReadStatus::Unreadable:
             // Renamed, never opened again: a FIFO cannot hold the start.
             file.status = UserFileStatus::Unreadable;
@@ -192,6 +261,15 @@ void noteUserFileWrite(const std::filesystem::path& path) {
 bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, SaveFailureTold told) {
     noteUserFileWrite(path);
     const std::string key = path.string();
+    // What stands where the file's folder belongs goes aside first; the file
+    // then starts afresh in the folder made anew. Should it not move, the
+    // folder's place is the cause the user hears of, once for all its files.
+    if (const BlockedFolder blocked = setAsideBlockedFolder(path, told); blocked.place) {
+        if (!blocked.copy) return false;
+        std::lock_guard lock(state().mutex);
+        state().unreadable.erase(key);
+        state().known.erase(key);
+    }
     bool refused;
     std::optional<KnownContent> before;
     {
@@ -216,6 +294,13 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
     }
     if (!saved && told == SaveFailureTold::ByWriter) reportSaveFailedOnce(key);
     return saved;
+}
+
+bool clearFolderOfTheHome(const std::filesystem::path& folder) {
+    // What is in the way to a file in the folder is in the folder's place
+    // or on the way to it.
+    const BlockedFolder blocked = setAsideBlockedFolder(folder / "-", SaveFailureTold::ByWriter);
+    return (!blocked.place || blocked.copy) && createDirectories(folder);
 }
 
 bool userFileMayBeWritten(const std::filesystem::path& path) {
@@ -261,7 +346,9 @@ bool writeUserPropertyList(const std::filesystem::path& path, const Value& value
 }
 
 bool keepUserFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
-    if (!userFileMayBeWritten(path)) {
+    // Refused at once when what stands there could not be set aside, unless
+    // a folder's place was why: the disk worker's save tries that again.
+    if (!userFileMayBeWritten(path) && !blockedFolderOf(path)) {
         noteUserFileWrite(path);
         reportSaveFailedOnce(path.string());
         return false;

@@ -30,16 +30,28 @@ inline constexpr const char* kDamagedFileSuffix = ".damaged";
 UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType);
 bool SaveUserFile(const std::string& path, const foundation::Value& value);
 
-// The alerts of every module's user files. A reset is told on the main
-// loop's next turn (a file may be read before the window can show alerts);
-// a failed save on the main thread is told at once.
+// The alerts of every module's user files, each on the main loop's next
+// turn (a file may be read before the window can show alerts): a reset
+// names its copy, the saves that failed in one turn are one alert naming
+// each file, and a folder whose place is taken is named once. Notices the
+// last run could not show are told now.
 void InstallUserFileReporter();
 
-// Start-up: removes the temporaries of saves cut short by a crash from the
-// folders that hold the user's files, and the landing files of downloads
-// cut short (a rate file tried, a unit update, a language list).
+// As the program starts to end (no alert shows after it): the notices from
+// then on, and those not yet shown, wait for the next start.
+void HoldFileNoticesForTheNextStart();
+// At the program's end, once the last saves are written: the notices not
+// yet shown (a save that failed at exit) are kept for the next start.
+void KeepUntoldFileNotices();
+
+// Start-up: makes the folders that hold the user's files folders again
+// (what stands in the place of one is set aside whole and told once), then
+// removes the temporaries of saves cut short by a crash from them, and the
+// landing files of downloads cut short (a rate file tried, a unit update, a
+// language list).
 void RemoveStaleUserFileTemporaries();
 
-// Test hook: forgets the files that could not be read and the failures
-// already reported.
+// Test hook: forgets the files that could not be read, the failures already
+// reported and the notices not yet shown (as a new process starts).
 void ResetUserFilesForTesting();
+void ForgetUntoldFileNotices();

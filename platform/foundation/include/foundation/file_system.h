@@ -92,7 +92,8 @@ enum class WriteFault { None, DiskFull, KillMidway };
 // The fault of each file as a test sets it; an empty function leaves the
 // environment's: ZORVEX_FAIL_WRITES and ZORVEX_KILL_DURING_WRITE each name
 // files, ':' between them, by the end of their path ("settings.dat",
-// "Library/Preferences/zorvex.plist"; "*" is every file).
+// "Library/Preferences/zorvex.plist") or a folder on the way to them
+// ("Drafts": every file in it); "*" is every file.
 void setWriteFaultForTesting(std::function<WriteFault(const std::filesystem::path&)> fault);
 WriteFault writeFaultOf(const std::filesystem::path& path);
 

@@ -32,6 +32,8 @@ public:
     // one; references from earlier calls are then void.
     static UserDefaults& standard();
     static constexpr const char* kStandardFileName = "zorvex.plist";
+    // Writes the application's pending changes, where it was made at all.
+    static void synchronizeStandard();
 
     const Value& object(std::string_view key) const;
     std::int64_t integer(std::string_view key) const;

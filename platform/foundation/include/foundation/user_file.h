@@ -19,6 +19,12 @@
 // - A save that fails, or is refused, tells the user once per file and run,
 //   naming the file. A save finds what cannot be read in the file's place
 //   (never read this run) moved aside as a read does.
+// - What stands where a folder of the home belongs (a file, a FIFO, a
+//   dangling link where "Documents" or "Library/Preferences" should be) is
+//   moved aside whole the same way by the first read or save of a file in
+//   it, and told once, naming its copy; the files in it then start afresh.
+//   Should it not move, every save in that folder fails and is told once,
+//   naming the folder (one cause, one alert).
 // - A read waits for the changes already handed to the disk worker
 //   (keepUserFile below): it finds what the user changed last.
 // Telling the user is the application's part (setUserFileReporter); without
@@ -59,6 +65,12 @@ bool writeUserFile(const std::filesystem::path& path, std::span<const std::uint8
                    SaveFailureTold told = SaveFailureTold::ByWriter);
 bool writeUserFile(const std::filesystem::path& path, std::string_view text,
                    SaveFailureTold told = SaveFailureTold::ByWriter);
+// Makes `folder`, one of the home's, a folder the user's files can be kept
+// in: what stands in its place or on the way to it and is no folder goes
+// aside whole, told once, as a read of a file in it would find it (a start
+// clears the home's folders before anything reads them). False when it
+// stays in the way (told too) or the folder cannot be made.
+bool clearFolderOfTheHome(const std::filesystem::path& folder);
 // False for a file found unreadable this run: writers that replace several
 // files together (and so cannot go through writeUserFile) leave it alone.
 bool userFileMayBeWritten(const std::filesystem::path& path);
@@ -87,6 +99,13 @@ bool keepUserPropertyList(const std::filesystem::path& path, const Value& value,
 struct UserFileReporter {
     std::function<void(const std::string& path, const std::string& copy)> fileReset;
     std::function<void(const std::string& path)> saveFailed;
+    // What stood where a folder belongs was moved aside to `copy` and the
+    // folder starts afresh; without it, fileReset tells.
+    std::function<void(const std::string& place, const std::string& copy)> folderReset;
+    // Nothing could be saved in the folder at `place`: something that is no
+    // folder stands there and could not be moved aside. Once per place and
+    // run; without it, saveFailed names the place.
+    std::function<void(const std::string& place)> folderBlocked;
 };
 void setUserFileReporter(UserFileReporter reporter);
 // Tells of a file that its owner moved aside itself (a database reset from
