@@ -12,7 +12,8 @@ later start shows and what was kept on disk.
   closes) is told at the next start, once;
 - a failed write of a file of 4 KB or more is told, naming the file;
 - a save refused because what stands in the file's place could not be set
-  aside is told, naming the file;
+  aside is told, naming the file (kept by the disk worker, or written at
+  once);
 - one cause, one alert: "Documents" a file, moved aside or not, and the
   graph's four files failing together.
 
@@ -166,14 +167,15 @@ def history_of_4_kb_failing(home):
     expect(open(history, "rb").read() == before, "the history was written over")
 
 
-def refused_where_nothing_moves(home):
-    # A FIFO stands in the history's place and cannot be moved aside (the
-    # seam fails the move as the write): the save is refused, and told.
-    history = home.at("Library/AppData/history_string.plist")
-    os.mkfifo(history)
-    screen, _ = home.start(SCIENTIFIC + ["type 7*6", "key Return", "wait 1"], fail_writes="history_string.plist")
-    expect(told_of(alerts_on(screen), SAVE_FAILED, history) == 1, f"the refused save is not told: {alerts_on(screen)}")
-    expect(os.path.exists(history) and not os.path.isfile(history), "the FIFO is not kept")
+def refused_where_nothing_moves(home, page, relative):
+    # A FIFO stands in the file's place and cannot be moved aside (the seam
+    # fails the move as the write): the save is refused, and told.
+    path = home.at(relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.mkfifo(path)
+    screen, _ = home.start(page + ["type 7*6", "key Return", "wait 1"], fail_writes=os.path.basename(relative))
+    expect(told_of(alerts_on(screen), SAVE_FAILED, path) == 1, f"the refused save is not told: {alerts_on(screen)}")
+    expect(os.path.exists(path) and not os.path.isfile(path), "the FIFO is not kept")
 
 
 def documents_a_file(home, fail_writes=None):
@@ -209,7 +211,11 @@ CASES = {
     "Library/Preferences a file": preferences_a_file,
     "a save failing at exit": save_failing_at_exit,
     "a history of 4 KB failing": history_of_4_kb_failing,
-    "a save refused where nothing moves": refused_where_nothing_moves,
+    # The history goes by the disk worker, the graph's line is written at once.
+    "a kept change refused where nothing moves":
+        lambda home: refused_where_nothing_moves(home, SCIENTIFIC, "Library/AppData/history_string.plist"),
+    "a save refused where nothing moves":
+        lambda home: refused_where_nothing_moves(home, GRAPH, "Documents/graph_led1.dat"),
     "Documents a file": documents_a_file,
     "Documents a file that stays": lambda home: documents_a_file(home, fail_writes="Documents"),
     "the graph's files failing together": graph_files_failing_together,
