@@ -83,7 +83,12 @@ const std::optional<KeptCalculatePage>& ZRFormulaController::keptPage() {
     if (!keptPageRead_) {
         keptPageRead_ = true;
         // A file of another kind, or one that does not read, keeps nothing.
-        if (const auto stored = keptPageFile_.read()) keptPage_ = KeptCalculatePage::fromDictionary(*stored);
+        // A page it cannot take back whole is a damaged file: kept aside and told.
+        static const auto kPage = foundation::PlistShape::usableWhen(
+            foundation::PlistShape::dictionary({}), [](const foundation::Value& v) {
+                return KeptCalculatePage::fromDictionary(*v.asDictionary()).has_value();
+            });
+        if (const auto stored = keptPageFile_.read(kPage)) keptPage_ = KeptCalculatePage::fromDictionary(*stored);
     }
     return keptPage_;
 }

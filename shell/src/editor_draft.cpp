@@ -15,9 +15,9 @@ std::filesystem::path EditorDraft::file() const {
 
 void EditorDraft::keep(const foundation::Dictionary& draft) const { foundation::keepUserPropertyList(file(), draft); }
 
-std::optional<foundation::Dictionary> EditorDraft::read() const {
+std::optional<foundation::Dictionary> EditorDraft::read(const foundation::PlistShape& shape) const {
     if (!foundation::fileExists(file())) return std::nullopt;
-    return foundation::readUserDictionary(file());
+    return foundation::readUserDictionary(file(), shape);
 }
 
 void EditorDraft::drop() const {
@@ -43,7 +43,11 @@ std::optional<foundation::Dictionary> FormDraft::open(const foundation::Dictiona
     item_ = std::move(item);
     open_ = true;
     kept_ = false;
-    const std::optional<foundation::Dictionary> draft = draft_.read();
+    // The form kept holds the fields the form opened with, of their kinds.
+    using Shape = foundation::PlistShape;
+    const std::optional<foundation::Dictionary> draft = draft_.read(
+        Shape::dictionary({{kForm, Shape::like(foundation::Value(opened)), Shape::kRequired},
+                           {kItem, Shape::dictionary({})}}));
     if (!draft) return std::nullopt;
     const foundation::Dictionary* form = draft->get(kForm).asDictionary();
     const foundation::Dictionary* keptItem = draft->get(kItem).asDictionary();

@@ -115,11 +115,13 @@ std::string untoldNoticesFile() { return foundation::appDataPath() + "/untoldFil
 // read.
 void tellNoticesOfLastRun() {
     const std::string record = untoldNoticesFile();
-    const auto kept = foundation::readUserArray(record);
+    using Shape = foundation::PlistShape;
+    static const Shape kRecord = Shape::arrayOf(Shape::dictionary(
+        {{"kind", Shape::text(), Shape::kRequired}, {"path", Shape::text(), Shape::kRequired}, {"copy", Shape::text()}}));
+    const auto kept = foundation::readUserArray(record, kRecord);
     if (!kept) return;
     for (const foundation::Value& item : *kept) {
         const foundation::Dictionary* fields = item.asDictionary();
-        if (!fields) continue;
         const std::string kind = fields->getString("kind");
         for (const auto& [value, name] : kNoticeKinds)
             if (kind == name) tell({value, fields->getString("path"), fields->getString("copy")});
@@ -153,6 +155,8 @@ void ForgetUntoldFileNotices() {
     std::lock_guard lock(untold().mutex);
     untold().notices.clear();
     untold().ending = false;
+    // A show still waiting for a main loop that was let go never runs.
+    untold().showPosted = false;
 }
 
 void KeepUntoldFileNotices() {

@@ -179,14 +179,16 @@ Array DefaultMenuItems() {
 
 Array getMenuItems() {
     Array items;
-    UserFile stored = LoadUserFile(MenuOptionsPath(), foundation::Value::Type::Array);
+    // Each page by its id, and whether it is on: an order holding anything
+    // else cannot be used whole, and is kept aside and told.
+    using Shape = foundation::PlistShape;
+    static const Shape kOrder = Shape::arrayOf(Shape::dictionary(
+        {{kMenuItemIdKey, Shape::number(), Shape::kRequired}, {kMenuItemStatesKey, Shape::flag()}}));
+    UserFile stored = LoadUserFile(MenuOptionsPath(), kOrder);
     if (stored.status == UserFileStatus::Read) {
-        // Keep only well-formed elements: a dictionary with a whole-number id.
         for (const auto& v : *stored.value.asArray()) {
             const Dictionary* d = v.asDictionary();
-            if (!d || !d->get(kMenuItemIdKey).intValue()) continue;
-            items.append(element(static_cast<int>(d->getInt(kMenuItemIdKey)),
-                                 d->getBool(kMenuItemStatesKey)));
+            items.append(element(static_cast<int>(d->getInt(kMenuItemIdKey)), d->getBool(kMenuItemStatesKey)));
         }
     } else {
         items = DefaultMenuItems();

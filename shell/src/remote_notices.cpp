@@ -89,10 +89,16 @@ QMConfigNotification::QMConfigNotification(std::string serverURL,
     while (!serverURL_.empty() && serverURL_.back() == '/') serverURL_.pop_back();
     if (serverURL_.empty()) return;  // no server: stay quiet
 
-    dictConfigSettings_ = loadState(kSettingsFile);
-    dictAdClickCount_ = loadState(kClickCountFile);
-    dictAdImpressionCount_ = loadState(kImpressionCountFile);
-    dictConfigNotifications_ = loadState(kNotificationFile);
+    using Shape = foundation::PlistShape;
+    static const Shape kSettings = Shape::dictionary(
+        {{kKeyUDID, Shape::text()}, {kCurrentIndexAd, Shape::number()}, {kMessageVersion, Shape::number()}});
+    static const Shape kCounts = Shape::dictionaryOf(Shape::number());
+    static const Shape kNotices = Shape::dictionary(
+        {{"config", Shape::dictionary({})}, {"notifications", Shape::arrayOf(Shape::dictionary({}))}});
+    dictConfigSettings_ = loadState(kSettingsFile, kSettings);
+    dictAdClickCount_ = loadState(kClickCountFile, kCounts);
+    dictAdImpressionCount_ = loadState(kImpressionCountFile, kCounts);
+    dictConfigNotifications_ = loadState(kNotificationFile, kNotices);
     if (!dictConfigSettings_.contains(kKeyUDID)) startRegistration();
     config_ = dictConfigNotifications_.getDictionary("config");
     notifications_ = dictConfigNotifications_.getArray("notifications").value_or(Array());
@@ -124,8 +130,8 @@ std::string QMConfigNotification::appDataFile(const char* name) const {
     return foundation::appDataPath() + "/" + name;
 }
 
-Dictionary QMConfigNotification::loadState(const char* name) const {
-    UserFile file = LoadUserFile(appDataFile(name), foundation::Value::Type::Dictionary);
+Dictionary QMConfigNotification::loadState(const char* name, const foundation::PlistShape& shape) const {
+    UserFile file = LoadUserFile(appDataFile(name), shape);
     if (file.status != UserFileStatus::Read) return Dictionary();
     return *file.value.asDictionary();
 }

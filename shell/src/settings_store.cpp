@@ -168,7 +168,8 @@ std::string WithDecimalMarkInForce(std::string_view text) {
 void LoadSettings() {
     // What a key handed to the worker is on disk before the file is read.
     foundation::finishBackgroundSaves();
-    UserFile file = LoadUserFile(settingsFile(), Value::Type::Dictionary);
+    static const auto kShape = foundation::PlistShape::like(Value(DefaultSettings()));
+    UserFile file = LoadUserFile(settingsFile(), kShape);
     // One that cannot be read (a folder, a FIFO) went aside as every user
     // file does: the user was told, and the settings start afresh.
     std::optional<Dictionary> stored;
@@ -198,7 +199,7 @@ void LoadSettings() {
         AudioFX::initWithPath(ResourcePath + "/Sounds/" + settings.getString(kSetting_SoundFileName));
     InterfaceFont = InterfaceFontForLanguage(settings.getString(kSetting_Language));
 
-    UserFile skinFile = LoadUserFile(skinSettingsFile(), Value::Type::Dictionary);
+    UserFile skinFile = LoadUserFile(skinSettingsFile(), foundation::PlistShape::dictionary({{SKIN_KEY, foundation::PlistShape::text()}}));
     std::optional<Dictionary> skin;
     if (skinFile.status == UserFileStatus::Read) skin = *skinFile.value.asDictionary();
     if (!skin) {

@@ -8,9 +8,9 @@
 #include "foundation/user_file.h"
 #include "shell/language_manager.h"
 
-UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType) {
+UserFile LoadUserFile(const std::string& path, const foundation::PlistShape& shape) {
     UserFile file;
-    auto root = foundation::readUserPropertyList(path, rootType, &file.status);
+    auto root = foundation::readUserPropertyList(path, shape, &file.status);
     if (root) file.value = std::move(*root);
     return file;
 }

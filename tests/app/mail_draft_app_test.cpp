@@ -440,11 +440,31 @@ TEST_F(MailDraftAppTest, ADraftGoesThroughTheUserFilesWriterAndItsFailureIsToldO
     for (const auto& entry : std::filesystem::directory_iterator(services::MailComposeViewController::draftsFolder()))
         EXPECT_TRUE(written(entry.path())) << entry.path() << " was written round the user files' writer";
 
+    // A file where the drafts' folder belongs is set aside whole, told once
+    // naming its copy, and the draft is kept in the folder made anew.
     startOverInAnEmptyHome();
     const std::filesystem::path folder = services::MailComposeViewController::draftsFolder();
     ASSERT_TRUE(foundation::createDirectories(folder.parent_path()));
     ASSERT_TRUE(foundation::writeFileAtomically(folder, "a file"));
     service = startAndOpen({"menu Feedback"});
+    ASSERT_NE(service, nullptr);
+    typeIntoSubject(*service, " kept");
+    alerts->clear();
+    service->sheet()->cancel();
+    ASSERT_TRUE(tapLabelled("Save Draft")) << dumpText();
+    host->finishAnimations();
+    host->advance(0.5);
+    ASSERT_EQ(alerts->shown().size(), 1u) << dumpText();
+    EXPECT_NE(alerts->shown().front().message.find(folder.string() + ".damaged"), std::string::npos);
+    EXPECT_EQ(foundation::readFileText(folder.string() + ".damaged"), "a file");
+    EXPECT_EQ(drafts().size(), 1u);
+
+    // A disk that refuses the draft: the form tells of it in its own words,
+    // and the writer does not tell it again.
+    foundation::setWriteFaultForTesting([&](const std::filesystem::path& p) {
+        return p.parent_path() == folder ? foundation::WriteFault::DiskFull : foundation::WriteFault::None;
+    });
+    service = openSheetBy({"menu Feedback"});
     ASSERT_NE(service, nullptr);
     typeIntoSubject(*service, " not saved");
     alerts->clear();
@@ -452,8 +472,10 @@ TEST_F(MailDraftAppTest, ADraftGoesThroughTheUserFilesWriterAndItsFailureIsToldO
     ASSERT_TRUE(tapLabelled("Save Draft")) << dumpText();
     host->finishAnimations();
     host->advance(0.5);
+    foundation::setWriteFaultForTesting({});
     ASSERT_EQ(alerts->shown().size(), 1u) << "the failure is told " << alerts->shown().size() << " times";
     EXPECT_EQ(alerts->shown().front().message, QMMailComposer::kFailedMessage);
+    EXPECT_EQ(drafts().size(), 1u);
 }
 
 TEST_F(MailDraftAppTest, ClosingTheWindowOverAnUntouchedMailKeepsNoDraft) {

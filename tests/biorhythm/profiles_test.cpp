@@ -4,6 +4,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
+#include "foundation/user_file.h"
 
 using namespace biorhythm;
 using foundation::Array;
@@ -115,15 +116,23 @@ TEST_F(ProfileFiles, ChoicePastTheEndSavesRowZero) {
     EXPECT_EQ(currentFile(), kA);
 }
 
-TEST_F(ProfileFiles, DamagedEntriesAreDroppedOnLoad) {
-    const Array stored{kA,
-                       Dictionary{{kProfileName, "no birthday"}},
-                       Dictionary{{kProfileName, 5}, {kProfileBirthday, Date{0}}},
-                       Dictionary{{kProfileName, "text date"}, {kProfileBirthday, "1990-01-01"}},
-                       "not a dictionary",
-                       kB};
-    ASSERT_TRUE(foundation::writePropertyList(docs() + kProfileListFile, stored));
-    EXPECT_EQ(BioProfileList::load(docs()).profiles(), (Array{kA, kB}));
+// Mended: a list with one profile the page cannot use (no birthday, a name
+// that is a number, a birthday that is a text) was shown without it and
+// then written over, the entry lost without a word. The file cannot be
+// used whole: its bytes are kept aside as it was, and the list starts
+// empty (the user hears of the copy).
+TEST_F(ProfileFiles, AListWithAProfileOfOtherKindsIsKeptAsideWhole) {
+    const Dictionary unusable[] = {Dictionary{{kProfileName, "no birthday"}},
+                                   Dictionary{{kProfileName, 5}, {kProfileBirthday, Date{0}}},
+                                   Dictionary{{kProfileName, "text date"}, {kProfileBirthday, "1990-01-01"}}};
+    for (const Dictionary& entry : unusable) {
+        foundation::removeItem(docs() + kProfileListFile);
+        for (const auto& copy : foundation::damagedCopiesOf(docs() + kProfileListFile)) foundation::removeItem(copy);
+        ASSERT_TRUE(foundation::writePropertyList(docs() + kProfileListFile, Array{kA, entry, kB}));
+        const auto bytes = foundation::readFileBytes(docs() + kProfileListFile);
+        EXPECT_EQ(BioProfileList::load(docs()).count(), 0);
+        EXPECT_EQ(foundation::readFileBytes(docs() + kProfileListFile + ".damaged"), bytes);
+    }
 }
 
 TEST_F(ProfileFiles, MissingOrDamagedFilesGiveTheDefaults) {

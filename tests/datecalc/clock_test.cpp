@@ -267,7 +267,7 @@ TEST_F(SkinTest, AStoredSkinOutOfRangeGivesTheNearestDial) {
     const struct {
         const char* number;
         int design;
-    } cases[] = {{"99", 6}, {"-3", 1}, {"two", 5}, {"2", 2}};
+    } cases[] = {{"99", 6}, {"-3", 1}, {"2", 2}};
     for (const auto& c : cases) {
         ClockSkinIndex = 5;
         ASSERT_TRUE(foundation::writePropertyList(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile,
@@ -277,6 +277,17 @@ TEST_F(SkinTest, AStoredSkinOutOfRangeGivesTheNearestDial) {
         TearDown();
         SetUp();
     }
+}
+
+// Mended: a dial that is no number ("two") was read as the dial in force
+// and the file written over at the next choice. A choice the page cannot
+// use is a damaged file: kept aside as it was.
+TEST_F(SkinTest, AStoredSkinThatIsNoNumberIsKeptAside) {
+    const auto file = std::filesystem::path(foundation::appDataPath()) / kClockSkinFile;
+    ASSERT_TRUE(foundation::writePropertyList(file, foundation::Array{"NO", "two"}));
+    const auto bytes = foundation::readFileBytes(file);
+    openWorldClock();
+    EXPECT_EQ(foundation::readFileBytes(file.string() + ".damaged"), bytes);
 }
 
 TEST_F(SkinTest, ATouchOutsideTheTilesChangesNothing) {

@@ -51,13 +51,13 @@ protected:
 };
 
 TEST_F(TimerListTest, DamagedValuesAreBroughtIntoRangeAndEveryTimerGetsAnId) {
-    write(Array{Timer("hours", 99, -5, 75, false, 999999), Timer("negative", 0, 1, 0, false, -20), "not a timer",
+    write(Array{Timer("hours", 99, -5, 75, false, 999999), Timer("negative", 0, 1, 0, false, -20),
                 Timer("fine", 1, 2, 3, false, 100)});
     list.load(Date{kNow});
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 3u);
     const struct {
         int row, hour, minute, second, remaining;
-    } cases[] = {{0, 23, 0, 59, 23 * 3600 + 59}, {1, 0, 1, 0, 0}, {3, 1, 2, 3, 100}};
+    } cases[] = {{0, 23, 0, 59, 23 * 3600 + 59}, {1, 0, 1, 0, 0}, {2, 1, 2, 3, 100}};
     for (const auto& c : cases) {
         const Dictionary& t = *list.at(c.row);
         EXPECT_EQ(t.getInt(kTimerHourKey), c.hour) << c.row;
@@ -67,9 +67,17 @@ TEST_F(TimerListTest, DamagedValuesAreBroughtIntoRangeAndEveryTimerGetsAnId) {
         EXPECT_FALSE(t.getString(kTimerIdKey).empty()) << c.row;
     }
     EXPECT_NE(list.at(0)->getString(kTimerIdKey), list.at(1)->getString(kTimerIdKey));
-    EXPECT_EQ(list.at(2), nullptr);
-    // Elements that are no timers are passed over, never counted or changed.
-    EXPECT_TRUE(list.countDown(1).empty());
+}
+
+// Mended: an element that is no timer was passed over and the list written
+// without it. A list the page cannot use whole is kept aside as it was, and
+// the page starts with no timers.
+TEST_F(TimerListTest, AListWithAnElementThatIsNoTimerIsKeptAsideWhole) {
+    write(Array{Timer("fine", 1, 2, 3, false, 100), "not a timer"});
+    const auto bytes = foundation::readFileBytes(CountdownFilePath());
+    list.load(Date{kNow});
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_EQ(foundation::readFileBytes(CountdownFilePath().string() + ".damaged"), bytes);
 }
 
 TEST_F(TimerListTest, AMissingOrDamagedFileGivesAnEmptyList) {

@@ -32,7 +32,11 @@ TEST_F(WorldClockTest, FirstStartShowsTheTwoDefaultClocksAndWritesTheList) {
     EXPECT_EQ(clock(1)._displayDate->text(), "Fri 05/10/2024");
 }
 
-TEST_F(WorldClockTest, AListFileThatCannotBeReadGivesTheDefaultsAndOtherItemsAreSkipped) {
+// Mended: a list with a city that is a number showed the other cities, and
+// with every city a number it showed none; either way the file was written
+// over at the next change. A list the page cannot use whole is damaged: it
+// is kept aside and the first start's cities are shown.
+TEST_F(WorldClockTest, AListFileThatCannotBeUsedWholeGivesTheDefaults) {
     const struct {
         const char* name;
         std::string contents;
@@ -42,7 +46,7 @@ TEST_F(WorldClockTest, AListFileThatCannotBeReadGivesTheDefaultsAndOtherItemsAre
         {"a dictionary", "<plist><dict><key>a</key><string>b</string></dict></plist>", {kHanoi, kWashington}},
         {"an empty array", "<plist><array/></plist>", {}},
         {"an array with a number", "<plist><array><integer>4</integer><string>Japan - Tokyo</string></array></plist>",
-         {"Japan - Tokyo"}},
+         {kHanoi, kWashington}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,36 @@ TEST(UserDefaultsTest, AFileThatCannotBeReadIsSetAsideAndTheChoicesAreKept) {
     resetUserFilesForTesting();
 }
 
+// Mended: a preference of another kind than its reader takes (the start
+// reminder's "Don't show again" as a date) was read as false, the reminder
+// came back at every start and the file was written over without a word.
+// The file cannot be used whole: as read it is kept aside, the user told
+// once, and its values dropped (what this run set stays).
+TEST(UserDefaultsTest, AValueOfAnotherKindSetsTheFileAside) {
+    resetUserFilesForTesting();
+    std::vector<std::string> resets;
+    setUserFileReporter({.fileReset = [&](const std::string& path, const std::string&) { resets.push_back(path); }, .saveFailed = {}});
+    TemporaryFolder temp;
+    const auto file = temp.path() / "prefs.plist";
+    ASSERT_TRUE(writePropertyList(file, Dictionary{{"dontShowAgain", Date{1e9}}, {"scale", 1.5}, {"tab", "all"}}));
+    const auto bytes = readFileBytes(file);
+    {
+        UserDefaults defaults(file);
+        defaults.setInteger("count", 3);
+        EXPECT_EQ(defaults.real("scale"), 1.5);
+        EXPECT_FALSE(defaults.boolean("dontShowAgain"));
+        EXPECT_EQ(defaults.string("tab"), "");  // dropped with the file
+        EXPECT_EQ(defaults.integer("count"), 3);
+        EXPECT_EQ(defaults.string("count"), "");  // the program's own slip: dropped, no word
+        EXPECT_FALSE(defaults.boolean("dontShowAgain"));
+    }
+    EXPECT_EQ(resets, std::vector<std::string>{file.string()});
+    EXPECT_EQ(readFileBytes(file.string() + ".damaged"), bytes);
+    EXPECT_EQ(*readDictionary(file), Dictionary());
+    setUserFileReporter({});
+    resetUserFilesForTesting();
+}
+
 TEST(UserDefaultsTest, StandardDefaultsFollowTheHomeRoot) {
     TemporaryFolder first, second;
     {

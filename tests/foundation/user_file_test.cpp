@@ -16,6 +16,7 @@
 
 #include "foundation/background_saves.h"
 #include "foundation/file_system.h"
+#include "foundation/folders.h"
 #include "foundation/property_list.h"
 
 using namespace foundation;
@@ -172,9 +173,11 @@ TEST_F(UserFileRuleTest, AGoodFileReadsAndAMissingOneStartsAfresh) {
     EXPECT_FALSE(readUserArray(file));
     EXPECT_TRUE(writeUserPropertyList(file, Value(kStored)));
     EXPECT_EQ(readUserArray(file), kStored);
-    // The wrong kind of root is damage too.
+    // The wrong kind of root is damage too: the file is moved aside whole.
+    const auto bytes = readFileBytes(file);
     EXPECT_FALSE(readUserDictionary(file));
-    EXPECT_EQ(readFileBytes(file + ".damaged"), readFileBytes(file));
+    EXPECT_EQ(readFileBytes(file + ".damaged"), bytes);
+    EXPECT_FALSE(fileExists(file));
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(userFilesReadSoFar(), std::vector<std::string>{file});
 }
@@ -285,6 +288,42 @@ TEST_F(UserFileRuleTest, AKeptChangeIsWhatTheNextReadFinds) {
     EXPECT_TRUE(keepUserPropertyList(blocked + "/inside", Value(Array())));
     finishBackgroundSaves();
     EXPECT_EQ(failures, (std::vector<std::string>{folderInstead, blocked + "/inside"}));
+}
+
+// Mended: a file where a folder of the home belongs (Library/Preferences,
+// Documents) made every file in it read as missing and every save fail,
+// without a word at the start and with an alert for each file. The first
+// read moves it aside whole and tells once, naming its copy; the files then
+// start afresh and are saved. Should it not move, every save there fails,
+// told once for the folder.
+TEST_F(UserFileRuleTest, WhatStandsWhereAFolderBelongsIsSetAsideOnce) {
+    ScopedHomeRoot home(folder.path());
+    const std::string documents = folder.str() + "/Documents";
+    ASSERT_TRUE(writeFileAtomically(documents, std::string_view("mine")));
+    EXPECT_FALSE(readUserArray(documents + "/a.plist"));
+    EXPECT_FALSE(readUserArray(documents + "/b.plist"));
+    EXPECT_EQ(resets, std::vector<std::string>{documents});
+    EXPECT_EQ(copies, std::vector<std::string>{documents + ".damaged"});
+    EXPECT_EQ(readFileText(documents + ".damaged"), "mine");
+    EXPECT_TRUE(writeUserPropertyList(documents + "/a.plist", Value(kStored)));
+    EXPECT_EQ(readUserArray(documents + "/a.plist"), kStored);
+    EXPECT_TRUE(failures.empty());
+
+    // Another folder's place, taken by a dangling link that cannot move.
+    const std::string preferences = folder.str() + "/Library/Preferences";
+    ASSERT_TRUE(createDirectories(folder.str() + "/Library"));
+    ASSERT_EQ(::symlink((preferences + ".gone").c_str(), preferences.c_str()), 0);
+    setWriteFaultForTesting([&](const std::filesystem::path& p) {
+        return p == preferences ? WriteFault::DiskFull : WriteFault::None;
+    });
+    EXPECT_FALSE(readUserDictionary(preferences + "/zorvex.plist"));
+    EXPECT_FALSE(writeUserPropertyList(preferences + "/zorvex.plist", Value(Dictionary())));
+    EXPECT_TRUE(keepUserPropertyList(preferences + "/other.plist", Value(Dictionary())));  // handed over, then fails
+    finishBackgroundSaves();
+    setWriteFaultForTesting({});
+    EXPECT_EQ(failures, std::vector<std::string>{preferences});
+    EXPECT_EQ(typeOf(preferences), S_IFLNK);
+    EXPECT_EQ(resets.size(), 1u);
 }
 
 // A file the program remakes itself is used when it reads, through a link

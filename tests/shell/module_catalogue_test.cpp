@@ -66,16 +66,29 @@ TEST_F(ModuleCatalogueTest, BadFilesAndElementsAreSurvived) {
     foundation::writeFileAtomically(MenuOptionsPath(), std::string_view("<plist><array><dict>"));
     EXPECT_EQ(modulePages(getMenuItems()), (std::vector<int>{12, 13, 11, 9, 0, 8, 6, 7}));
 
-    Array odd = items({{11, true}, {12, true}, {13, true}});
-    odd.append("not a dictionary");
-    odd.append(Dictionary{{"states", true}});             // no id
-    odd.append(Dictionary{{"id", "six"}, {"states", true}});  // no number
-    odd.append(Dictionary{{"id", 3}});                    // no states: off
-    odd.append(Dictionary{{"id", "5"}, {"states", "1"}}); // lenient numbers
-    store(odd);
+    // Numbers as texts and an element without its switch (off) are read.
+    Array lenient = items({{11, true}, {12, true}, {13, true}});
+    lenient.append(Dictionary{{"id", 3}});
+    lenient.append(Dictionary{{"id", "5"}, {"states", "1"}});
+    store(lenient);
     const Array list = getMenuItems();
     EXPECT_EQ(list.size(), 5u);
     EXPECT_EQ(modulePages(list), (std::vector<int>{11, 12, 13, 5}));
+
+    // Mended: an element the order cannot use was left out without a word,
+    // and the order written without it. The file cannot be used whole: it
+    // is kept aside as it was, and the first start's order is shown.
+    const Dictionary unusable[] = {Dictionary{{"states", true}}, Dictionary{{"id", "six"}, {"states", true}}};
+    for (const Dictionary& element : unusable) {
+        Array odd = items({{11, true}, {12, true}, {13, true}});
+        odd.append(element);
+        store(odd);
+        const auto bytes = foundation::readFileBytes(MenuOptionsPath());
+        EXPECT_EQ(modulePages(getMenuItems()), (std::vector<int>{12, 13, 11, 9, 0, 8, 6, 7}));
+        const auto copies = foundation::damagedCopiesOf(MenuOptionsPath());
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(foundation::readFileBytes(copies.back()), bytes);
+    }
 }
 
 TEST_F(ModuleCatalogueTest, DerivedListsKeepTheirOwnKindsOfItem) {

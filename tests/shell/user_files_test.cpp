@@ -45,7 +45,7 @@ const UserFileCase kUserFiles[] = {
     {"menuOptions.dat", [] { (void)getMenuItems(); }, [] { return writeMenuItems(getMenuItems()); }},
     // The remote notices keep their state the same way.
     {"qmconfigsettings.dat",
-     [] { (void)LoadUserFile(foundation::appDataPath() + "/qmconfigsettings.dat", foundation::Value::Type::Dictionary); },
+     [] { (void)LoadUserFile(foundation::appDataPath() + "/qmconfigsettings.dat", foundation::PlistShape::dictionary({})); },
      [] { return SaveUserFile(foundation::appDataPath() + "/qmconfigsettings.dat", Dictionary{{"UDID", "x"}}); }},
 };
 
@@ -189,14 +189,14 @@ TEST_F(UserFileStateTest, AFileThatReadsAgainMayBeSavedAgain) {
         errno = EACCES;
         return -1;
     });
-    EXPECT_EQ(LoadUserFile(file, foundation::Value::Type::Dictionary).status, UserFileStatus::Unreadable);
+    EXPECT_EQ(LoadUserFile(file, foundation::PlistShape::dictionary({})).status, UserFileStatus::Unreadable);
     foundation::setAtomicRenameForTesting(nullptr);
     EXPECT_FALSE(SaveUserFile(file, Dictionary{{"k", 1}})) << "what could not be moved aside is written over";
     foundation::removeItem(file);
-    EXPECT_EQ(LoadUserFile(file, foundation::Value::Type::Dictionary).status, UserFileStatus::Missing);
+    EXPECT_EQ(LoadUserFile(file, foundation::PlistShape::dictionary({})).status, UserFileStatus::Missing);
     ResetUserFilesForTesting();
     EXPECT_TRUE(SaveUserFile(file, Dictionary{{"k", 1}}));
-    EXPECT_EQ(LoadUserFile(file, foundation::Value::Type::Dictionary).status, UserFileStatus::Read);
+    EXPECT_EQ(LoadUserFile(file, foundation::PlistShape::dictionary({})).status, UserFileStatus::Read);
 }
 
 TEST_F(UserFileStateTest, SavesCutShortLeaveNothingAfterTheNextStart) {

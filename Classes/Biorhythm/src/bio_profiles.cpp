@@ -9,24 +9,20 @@ foundation::Dictionary makeProfile(const std::string& name, foundation::Date bir
     return foundation::Dictionary{{kProfileName, name}, {kProfileBirthday, birthday}};
 }
 
-bool isValidProfile(const foundation::Value& value) {
-    const foundation::Dictionary* d = value.asDictionary();
-    return d && d->get(kProfileName).asString() && d->get(kProfileBirthday).asDate();
-}
+// A profile is a name and a birthday: a file holding one without them (or
+// with them of other kinds) cannot be used whole, and is kept aside and
+// told rather than shown short of a profile and written over.
+using Shape = foundation::PlistShape;
+const Shape kProfile = Shape::dictionary(
+    {{kProfileName, Shape::text(), Shape::kRequired}, {kProfileBirthday, Shape::date(), Shape::kRequired}});
 
 foundation::Dictionary loadCurrentProfile(const std::string& documents, foundation::Date now) {
-    auto stored = foundation::readUserDictionary(documents + kCurrentProfileFile);
-    if (stored && isValidProfile(foundation::Value(*stored))) return *stored;
+    if (auto stored = foundation::readUserDictionary(documents + kCurrentProfileFile, kProfile)) return *stored;
     return makeProfile(kNoName, now);
 }
 
 foundation::Array loadProfileArray(const std::string& documents) {
-    foundation::Array profiles;
-    if (auto stored = foundation::readUserArray(documents + kProfileListFile)) {
-        for (const foundation::Value& entry : *stored)
-            if (isValidProfile(entry)) profiles.append(entry);
-    }
-    return profiles;
+    return foundation::readUserArray(documents + kProfileListFile, Shape::arrayOf(kProfile)).value_or(foundation::Array());
 }
 
 foundation::Dictionary BioProfileList::at(int row) const {

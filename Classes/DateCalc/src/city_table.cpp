@@ -182,11 +182,13 @@ CityZone CityTable::zoneAt(int index) const {
 std::filesystem::path WorldClockFilePath() { return std::filesystem::path(foundation::appDataPath()) / kWorldClockFile; }
 
 bool ReadWorldClockCityKeys() {
-    auto stored = foundation::readUserArray(WorldClockFilePath());
+    // The cities by their keys: a list holding anything else cannot be used
+    // whole, and is kept aside and told rather than shown short.
+    using Shape = foundation::PlistShape;
+    auto stored = foundation::readUserArray(WorldClockFilePath(), Shape::arrayOf(Shape::text()));
     if (!stored) return false;
     WorldClockCityKeys.clear();
-    for (const auto& item : *stored)
-        if (const std::string* key = item.asString()) WorldClockCityKeys.push_back(*key);
+    for (const auto& item : *stored) WorldClockCityKeys.push_back(*item.asString());
     return true;
 }
 

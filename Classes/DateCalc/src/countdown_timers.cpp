@@ -44,7 +44,18 @@ int TimerDuration(const Dictionary& timer) {
 
 void CountdownTimerList::load(foundation::Date now) {
     foundation::UserFileStatus status = foundation::UserFileStatus::Missing;
-    auto read = foundation::readUserPropertyList(CountdownFilePath(), foundation::Value::Type::Dictionary, &status);
+    using Shape = foundation::PlistShape;
+    static const Shape kTimers = Shape::dictionary(
+        {{kTimerListKey, Shape::arrayOf(Shape::dictionary({{kTimerNameKey, Shape::text()},
+                                                          {kTimerHourKey, Shape::number()},
+                                                          {kTimerMinuteKey, Shape::number()},
+                                                          {kTimerSecondKey, Shape::number()},
+                                                          {kTimerSoundKey, Shape::text()},
+                                                          {kTimerRunningKey, Shape::flag()},
+                                                          {kTimerRemainingKey, Shape::number()},
+                                                          {kTimerSavedAtKey, Shape::date()},
+                                                          {kTimerIdKey, Shape::text()}}))}});
+    auto read = foundation::readUserPropertyList(CountdownFilePath(), kTimers, &status);
     loadFrom(read ? std::optional<Dictionary>(*read->asDictionary()) : std::nullopt, now);
     nothingKept_ = status == foundation::UserFileStatus::Missing;
 }

@@ -73,7 +73,8 @@ ZRDateCalculatorController::~ZRDateCalculatorController() {
 
 void ZRDateCalculatorController::initElement() {
     if (!DateCalcSettingsDictionary) {
-        auto stored = foundation::readUserDictionary(SettingsFilePath());
+        static const auto kShape = foundation::PlistShape::like(foundation::Value(DefaultDateCalcSettings()));
+        auto stored = foundation::readUserDictionary(SettingsFilePath(), kShape);
         DateCalcSettingsDictionary = stored ? *stored : DefaultDateCalcSettings();
     }
     seedEventFiles();
@@ -113,7 +114,10 @@ void KeepDateCalcSetting(std::string_view key, foundation::Value value) {
 }
 
 void ZRDateCalculatorController::readClockSkin() {
-    auto skin = foundation::readUserArray(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile);
+    // "YES" for a random skin, else "NO" and the skin's number.
+    using Shape = foundation::PlistShape;
+    auto skin = foundation::readUserArray(std::filesystem::path(foundation::appDataPath()) / kClockSkinFile,
+                                          Shape::arrayOf(Shape::flag()));
     if (!skin || skin->empty()) return;
     if (skin->at(0).toString() == "YES") {
         RandomClockSkin = true;

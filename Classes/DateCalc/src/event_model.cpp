@@ -21,7 +21,12 @@ std::string ShownEventName(const std::string& stored) {
 const char* CurrentIndexKey(int mode) { return mode == kCounterModeUp ? kCurIndexCountupKey : kCurIndexCountdownKey; }
 
 foundation::Array LoadEventList(int mode, foundation::Array* fileOrder) {
-    auto stored = foundation::readUserArray(EventFilePath(mode));
+    using Shape = foundation::PlistShape;
+    static const Shape kEvents = Shape::arrayOf(Shape::dictionary({{kEventNameKey, Shape::text()},
+                                                                   {kEventTimeKey, Shape::date()},
+                                                                   {kEventSoundKey, Shape::text()},
+                                                                   {kEventBackgroundKey, Shape::number()}}));
+    auto stored = foundation::readUserArray(EventFilePath(mode), kEvents);
     if (fileOrder) *fileOrder = stored ? *stored : foundation::Array();
     if (!stored) return foundation::Array();
     return SortEventsByTime(*stored, mode);

@@ -80,7 +80,8 @@ void UIDateCalMoreViewController::loadView() {
 // ---------------------------------------------------------------- file
 
 void UIDateCalMoreViewController::loadSetting() {
-    auto stored = foundation::readUserDictionary(MoreSettingPath());
+    using Shape = foundation::PlistShape;
+    auto stored = foundation::readUserDictionary(MoreSettingPath(), Shape::dictionary({{kModeKey, Shape::number()}}));
     if (!stored) {
         dictSetting = foundation::Dictionary();
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/folders.h"
 
@@ -110,6 +111,21 @@ void StopwatchModel::store(foundation::Dictionary& file, foundation::Date values
     // is read back): the stamp it holds stays, so a save that changes
     // nothing writes the bytes the file holds, and so nothing.
     if (running || !file.get(kSavedAtKey).asDate()) file.set(kSavedAtKey, foundation::Date{stamp});
+}
+
+const foundation::PlistShape& StopwatchModel::fileShape() {
+    using Shape = foundation::PlistShape;
+    static const Shape shape = [] {
+        std::vector<Shape::Key> keys{{kRunningKey, Shape::flag()},
+                                     {kSavedAtKey, Shape::date()},
+                                     {kLapsKey, Shape::arrayOf(Shape::dictionary({{kLapIndexKey, Shape::number()},
+                                                                                  {kLapTotalKey, Shape::text()},
+                                                                                  {kLapOwnKey, Shape::text()}}))}};
+        for (const TimeKeys& times : {kTotalKeys, kLapKeys})
+            for (const char* key : {times.minutes, times.seconds, times.hundredths}) keys.push_back({key, Shape::number()});
+        return Shape::dictionary(std::move(keys));
+    }();
+    return shape;
 }
 
 void StopwatchModel::restore(const foundation::Dictionary& file, foundation::Date now) {

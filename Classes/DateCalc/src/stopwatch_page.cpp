@@ -156,7 +156,7 @@ foundation::Date UIStopWatchViewController::valuesAt() const {
 void UIStopWatchViewController::loadSetting() {
     const foundation::Date now = CurrentDate();
     foundation::UserFileStatus status = foundation::UserFileStatus::Missing;
-    auto read = foundation::readUserPropertyList(StopwatchFilePath(), foundation::Value::Type::Dictionary, &status);
+    auto read = foundation::readUserPropertyList(StopwatchFilePath(), StopwatchModel::fileShape(), &status);
     std::optional<foundation::Dictionary> stored;
     if (read) stored = *read->asDictionary();
     m_dictAsOpened.reset();

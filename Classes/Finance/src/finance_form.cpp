@@ -308,7 +308,10 @@ std::filesystem::path FinanceFormView::documentFile(const char* name) {
 }
 
 std::optional<foundation::Array> FinanceFormView::readStrings(const char* name) {
-    return foundation::readUserArray(documentFile(name));
+    // The boxes' texts as typed: a list holding anything else cannot be used
+    // whole (it would show zeros), and is kept aside and told.
+    using Shape = foundation::PlistShape;
+    return foundation::readUserArray(documentFile(name), Shape::arrayOf(Shape::text()));
 }
 
 bool FinanceFormView::writeStrings(const char* name, const std::vector<std::string>& strings) {

@@ -75,7 +75,8 @@ std::string PeriodicSettingsPath() {
 
 void LoadPeriodicSettings() {
     foundation::createDirectories(foundation::appDataPath());
-    auto stored = foundation::readUserDictionary(PeriodicSettingsPath());
+    static const auto kShape = foundation::PlistShape::like(foundation::Value(defaultSettings()));
+    auto stored = foundation::readUserDictionary(PeriodicSettingsPath(), kShape);
     PeriodicSettingsDictionary = stored ? *stored : defaultSettings();
 }
 

@@ -373,14 +373,42 @@ bool UILEDView::saveMemory() {
     return ok;
 }
 
+namespace {
+
+// What the calculators keep of a sum: its expression (the keys' texts, or
+// one text as older files hold it) or the number stored, its result and how
+// it was worked out.
+const foundation::PlistShape& keptSumShape() {
+    using Shape = foundation::PlistShape;
+    static const Shape shape = Shape::dictionary({{"DictHistoryItem_Expression", Shape::oneOf({Shape::text(), Shape::arrayOf(Shape::text())})},
+                                                  {"DictHistoryItem_Result", Shape::text()},
+                                                  {"DictM_Numbers", Shape::text()},
+                                                  {"DictM_Base", Shape::number()},
+                                                  {"DictHistoryItem_BaseDigit", Shape::number()},
+                                                  {"DictHistoryItem_BitWidth", Shape::number()},
+                                                  {"DictHistoryItem_TrigonomMode", Shape::number()}});
+    return shape;
+}
+
+// A history or memory list of such sums; a memory list of an older file
+// holds bare expressions.
+const foundation::PlistShape& keptSumsShape() {
+    using Shape = foundation::PlistShape;
+    static const Shape shape =
+        Shape::arrayOf(Shape::oneOf({keptSumShape(), Shape::text(), Shape::arrayOf(Shape::text())}));
+    return shape;
+}
+
+}  // namespace
+
 void UILEDView::loadExpressionLists() {
     if (!historyInputModeString_) {
         foundation::finishBackgroundSaves();  // read what the last save wrote
-        historyInputModeString_ = foundation::readUserArray(appDataFile(historyFileName())).value_or(foundation::Array());
+        historyInputModeString_ = foundation::readUserArray(appDataFile(historyFileName()), keptSumsShape()).value_or(foundation::Array());
         while (historyInputModeString_->size() > kHistoryLimit) historyInputModeString_->removeAt(historyInputModeString_->size() - 1);
     }
     if (!memoryInputModeString_) {
-        foundation::Array list = foundation::readUserArray(appDataFile(memoryFileName())).value_or(foundation::Array());
+        foundation::Array list = foundation::readUserArray(appDataFile(memoryFileName()), keptSumsShape()).value_or(foundation::Array());
         // Older files keep bare item arrays.
         if (!list.empty() && !list.at(0).asDictionary()) {
             foundation::Array converted;
@@ -393,8 +421,9 @@ void UILEDView::loadExpressionLists() {
 
 void UILEDView::loadStandardMemoryList() {
     if (memoryStandardRPN_) return;
-    auto list = foundation::readUserArray(appDataFile(standardMemoryFileName(curInputMode_)));
-    if (!list && curModule_ == kLEDBasic) list = foundation::readUserArray(appDataFile("memory_standard_Basic.plist"));
+    auto list = foundation::readUserArray(appDataFile(standardMemoryFileName(curInputMode_)), keptSumsShape());
+    if (!list && curModule_ == kLEDBasic)
+        list = foundation::readUserArray(appDataFile("memory_standard_Basic.plist"), keptSumsShape());
     memoryStandardRPN_ = list.value_or(foundation::Array());
 }
 

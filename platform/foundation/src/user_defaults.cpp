@@ -22,7 +22,14 @@ std::unique_ptr<UserDefaults>& standardInstance() {
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     // A file that cannot be read goes aside (the user hears of it), so that
     // every later choice is kept.
-    if (auto stored = readUserPropertyList(file_, Value::Type::Dictionary)) values_ = *stored->asDictionary();
+    std::optional<Value> root;
+    UserFileBytes read = readUserFile(file_, [&](std::span<const std::uint8_t> bytes) {
+        root = parsePropertyList(bytes);
+        return root && root->asDictionary();
+    });
+    if (read.status != UserFileStatus::Read) return;
+    values_ = *root->asDictionary();
+    readBytes_ = std::move(read.bytes);
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
@@ -62,10 +69,49 @@ const Value& UserDefaults::object(std::string_view key) const {
     return v ? *v : kNull;
 }
 
-std::int64_t UserDefaults::integer(std::string_view key) const { return object(key).toInt(); }
-double UserDefaults::real(std::string_view key) const { return object(key).toReal(); }
-bool UserDefaults::boolean(std::string_view key) const { return object(key).toBool(); }
-std::string UserDefaults::string(std::string_view key) const { return object(key).toString(); }
+const Value* UserDefaults::usable(std::string_view key, const PlistShape& shape) const {
+    const Value* value = lookup(key);
+    if (!value || shape.fits(*value)) return value;
+    if (values_.find(key) != value) return nullptr;  // a registered default of another kind
+    if (setThisRun_.contains(std::string(key))) {
+        // The program's own slip, not the file's: dropped without a word.
+        values_.remove(key);
+    } else {
+        // The file cannot be used whole: its bytes are kept aside and the
+        // user told, and only what this run set stays (the file is written
+        // without the rest at the next synchronize), as any damaged file
+        // starts afresh.
+        if (!readBytes_.empty()) setAsideUnusable(file_, readBytes_);
+        readBytes_.clear();
+        Dictionary kept;
+        for (const auto& [name, held] : values_)
+            if (setThisRun_.contains(name)) kept.set(name, held);
+        values_ = std::move(kept);
+    }
+    dirty_ = true;
+    return registered_.find(key) && shape.fits(*registered_.find(key)) ? registered_.find(key) : nullptr;
+}
+
+std::int64_t UserDefaults::integer(std::string_view key) const {
+    const Value* v = usable(key, PlistShape::number());
+    return v ? v->toInt() : 0;
+}
+double UserDefaults::real(std::string_view key) const {
+    const Value* v = usable(key, PlistShape::number());
+    return v ? v->toReal() : 0;
+}
+bool UserDefaults::boolean(std::string_view key) const {
+    const Value* v = usable(key, PlistShape::flag());
+    return v && v->toBool();
+}
+std::string UserDefaults::string(std::string_view key) const {
+    const Value* v = usable(key, PlistShape::text());
+    return v ? v->toString() : std::string();
+}
+const Dictionary* UserDefaults::dictionary(std::string_view key, const PlistShape& shape) const {
+    const Value* v = usable(key, shape);
+    return v ? v->asDictionary() : nullptr;
+}
 
 void UserDefaults::set(std::string_view key, Value value) {
     if (value.isNull()) {
@@ -73,6 +119,7 @@ void UserDefaults::set(std::string_view key, Value value) {
         return;
     }
     values_.set(key, std::move(value));
+    setThisRun_.insert(std::string(key));
     dirty_ = true;
 }
 

@@ -120,6 +120,27 @@ std::optional<std::filesystem::path> keepDamagedBytes(const std::filesystem::pat
     return std::nullopt;
 }
 
+// A damaged file taken out of the file's place whole (renamed), so that a
+// start that does not write the file again does not find the damage again
+// and tell of it twice; a link to one stays the user's link, and the bytes
+// it leads to are copied aside. Bytes a copy holds already are not kept
+// twice.
+std::optional<std::filesystem::path> setAsideDamaged(const std::filesystem::path& path,
+                                                     std::span<const std::uint8_t> bytes) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return keepDamagedBytes(path, bytes);
+    for (const std::filesystem::path& copy : damagedCopiesOf(path)) {
+        const FileContents there = readFileContents(copy);
+        if (there.status == FileReadStatus::Read &&
+            std::equal(there.bytes.begin(), there.bytes.end(), bytes.begin(), bytes.end())) {
+            removeItem(path);
+            return copy;
+        }
+    }
+    if (auto moved = moveAsideAsDamaged(path)) return moved;
+    return keepDamagedBytes(path, bytes);
+}
+
 // What stands where a folder of the home belongs on the way to `path` and
 // is no folder (a file, a FIFO, a dangling link): the first such place, or
 // nullopt when every folder on the way is one or is missing (a save makes
@@ -226,9 +247,10 @@ UserFileBytes readUserFile(const std::filesystem::path& path, const UserFileChec
         return file;
     }
     file.status = UserFileStatus::Damaged;
-    // Kept before the caller's defaults can be saved over it. Should the copy
-    // fail, the file itself must stay: it counts as unreadable for this run.
-    const std::optional<std::filesystem::path> copy = keepDamagedBytes(path, contents.bytes);
+    // Kept aside before the caller's defaults can be saved over it. Should
+    // that fail, the file itself must stay: it counts as unreadable for this
+    // run.
+    const std::optional<std::filesystem::path> copy = setAsideDamaged(path, contents.bytes);
     if (!copy) {
         std::lock_guard lock(state().mutex);
         state().unreadable.insert(key);
@@ -312,28 +334,57 @@ bool writeUserFile(const std::filesystem::path& path, std::string_view text, Sav
     return writeUserFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), told);
 }
 
-std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
-                                          UserFileStatus* status) {
+namespace {
+
+std::optional<Value> readShapedPropertyList(const std::filesystem::path& path,
+                                            const std::function<bool(const Value&)>& usable, UserFileStatus* status) {
     std::optional<Value> root;
     UserFileBytes file = readUserFile(path, [&](std::span<const std::uint8_t> bytes) {
         root = parsePropertyList(bytes);
-        return root && root->type() == rootType;
+        return root && usable(*root);
     });
     if (status) *status = file.status;
     if (file.status != UserFileStatus::Read) return std::nullopt;
     return root;
 }
 
-std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path) {
-    auto root = readUserPropertyList(path, Value::Type::Dictionary);
-    if (!root) return std::nullopt;
+}  // namespace
+
+std::optional<Value> readUserPropertyList(const std::filesystem::path& path, const PlistShape& shape,
+                                          UserFileStatus* status) {
+    return readShapedPropertyList(path, [&](const Value& root) { return shape.fits(root); }, status);
+}
+
+std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path, const PlistShape& shape) {
+    auto root = readUserPropertyList(path, shape);
+    if (!root || !root->asDictionary()) return std::nullopt;
     return *root->asDictionary();
 }
 
-std::optional<Array> readUserArray(const std::filesystem::path& path) {
-    auto root = readUserPropertyList(path, Value::Type::Array);
-    if (!root) return std::nullopt;
+std::optional<Array> readUserArray(const std::filesystem::path& path, const PlistShape& shape) {
+    auto root = readUserPropertyList(path, shape);
+    if (!root || !root->asArray()) return std::nullopt;
     return *root->asArray();
+}
+
+std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
+                                          UserFileStatus* status) {
+    return readShapedPropertyList(path, [&](const Value& root) { return root.type() == rootType; }, status);
+}
+
+std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path) {
+    return readUserDictionary(path, PlistShape::dictionary({}));
+}
+
+std::optional<Array> readUserArray(const std::filesystem::path& path) {
+    return readUserArray(path, PlistShape::arrayOf(PlistShape::anything()));
+}
+
+std::optional<std::filesystem::path> setAsideUnusable(const std::filesystem::path& path,
+                                                      std::span<const std::uint8_t> bytes) {
+    const std::optional<std::filesystem::path> copy = keepDamagedBytes(path, bytes);
+    if (copy) reportResetOnce(path.string(), copy->string());
+    return copy;
 }
 
 bool writeUserPropertyList(const std::filesystem::path& path, const Value& value, PlistFormat format) {

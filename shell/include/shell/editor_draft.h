@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/plist_shape.h"
 #include "foundation/value.h"
 
 // The draft's file.
@@ -25,8 +26,9 @@ public:
 
     std::filesystem::path file() const;
     void keep(const foundation::Dictionary& draft) const;
-    // The kept draft; none when nothing was kept or the file does not read.
-    std::optional<foundation::Dictionary> read() const;
+    // The kept draft, in the shape its editor uses; none when nothing was
+    // kept or the file is damaged (kept aside and told).
+    std::optional<foundation::Dictionary> read(const foundation::PlistShape& shape) const;
     void drop() const;
 
 private:

@@ -21,6 +21,7 @@
 
 #include "foundation/identifiers.h"
 #include "foundation/notification_center.h"
+#include "foundation/plist_shape.h"
 #include "foundation/value.h"
 #include "shell/notice_transport.h"
 
@@ -95,7 +96,7 @@ private:
     void saveClientSettings();
     std::string appDataFile(const char* name) const;
     // A state file of AppData; empty when missing or damaged (see user_files.h).
-    foundation::Dictionary loadState(const char* name) const;
+    foundation::Dictionary loadState(const char* name, const foundation::PlistShape& shape) const;
 
     std::string serverURL_;
     std::shared_ptr<NoticeTransport> transport_;

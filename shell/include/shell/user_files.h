@@ -2,7 +2,7 @@
 // property lists, under the one rule every module's files follow (see
 // foundation/user_file.h):
 //
-//   UserFile stored = LoadUserFile(path, foundation::Value::Type::Dictionary);
+//   UserFile stored = LoadUserFile(path, foundation::PlistShape::like(foundation::Value(defaults)));
 //   if (stored.status == UserFileStatus::Read) use(*stored.value.asDictionary());
 //   ...
 //   SaveUserFile(path, settings);   // false, and one alert, when it fails
@@ -27,7 +27,9 @@ struct UserFile {
 
 inline constexpr const char* kDamagedFileSuffix = ".damaged";
 
-UserFile LoadUserFile(const std::string& path, foundation::Value::Type rootType);
+// The root in the shape its reader uses (plist_shape.h): a file whose values
+// are of other kinds is damaged, kept aside and told.
+UserFile LoadUserFile(const std::string& path, const foundation::PlistShape& shape);
 bool SaveUserFile(const std::string& path, const foundation::Value& value);
 
 // The alerts of every module's user files, each on the main loop's next

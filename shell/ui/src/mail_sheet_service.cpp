@@ -88,11 +88,21 @@ bool NoteIsFor(const foundation::Dictionary& note, const MailMessage& form) {
 std::vector<foundation::Dictionary> ReadNotes(const std::filesystem::path& file) {
     std::vector<foundation::Dictionary> notes;
     if (!foundation::fileExists(file)) return notes;
-    const auto kept = foundation::readUserDictionary(file);
+    using Shape = foundation::PlistShape;
+    static const Shape kNote = Shape::dictionary({{"form", Shape::text()},
+                                                  {"file", Shape::text()},
+                                                  {"to", Shape::text()},
+                                                  {"cc", Shape::text()},
+                                                  {"subject", Shape::text()},
+                                                  {"filled", Shape::text()},
+                                                  {"body", Shape::text()}});
+    // The notes, or (as an older file holds it) one note at the top.
+    static const Shape kNotes = Shape::oneOf(
+        {Shape::dictionary({{"notes", Shape::arrayOf(kNote), Shape::kRequired}}), kNote});
+    const auto kept = foundation::readUserDictionary(file, kNotes);
     if (!kept) return notes;
     if (const auto list = kept->getArray("notes")) {
-        for (const foundation::Value& item : *list)
-            if (const foundation::Dictionary* note = item.asDictionary()) notes.push_back(*note);
+        for (const foundation::Value& item : *list) notes.push_back(*item.asDictionary());
     } else if (kept->contains("form")) {
         notes.push_back(*kept);
     }

@@ -24,13 +24,12 @@ inline constexpr const char* kProfileBirthday = "birthday";
 inline constexpr const char* kNoName = "No name";
 
 foundation::Dictionary makeProfile(const std::string& name, foundation::Date birthday);
-// True for a dictionary with a text "name" and a date "birthday".
-bool isValidProfile(const foundation::Value& value);
 // The current profile from `documents`/currentProfile.dat, or {"No name", now}
-// when it is missing or damaged.
+// when it is missing or damaged (a profile without a text "name" and a date
+// "birthday" is damage: the file is kept aside and the user told).
 foundation::Dictionary loadCurrentProfile(const std::string& documents, foundation::Date now);
-// The list file's profiles, damaged entries left out; empty when the file is
-// missing or damaged.
+// The list file's profiles; empty when the file is missing or damaged (one
+// profile it cannot use makes the whole file damaged).
 foundation::Array loadProfileArray(const std::string& documents);
 
 class BioProfileList {

@@ -155,12 +155,14 @@ void ZRGraphController::paintColourButton(int index) {
 
 void ZRGraphController::loadData() {
     for (int i = 0; i < 3; ++i) graphFunc_[static_cast<size_t>(i)]->LoadData(documentPath(kInputFiles[i]));
-    UserFile stored = LoadUserFile(documentPath(kGraphColourFile), foundation::Value::Type::Dictionary);
+    // Colours it cannot read are a file it cannot use: kept aside and told.
+    static const auto kColours = foundation::PlistShape::usableWhen(
+        foundation::PlistShape::dictionary({}),
+        [](const foundation::Value& v) { return ParseGraphColours(*v.asDictionary()).has_value(); });
+    UserFile stored = LoadUserFile(documentPath(kGraphColourFile), kColours);
     if (stored.status != UserFileStatus::Read) return;
-    if (auto colours = ParseGraphColours(*stored.value.asDictionary())) {
-        colours_ = *colours;
-        for (int i = 0; i < 3; ++i) paintColourButton(i);
-    }
+    colours_ = *ParseGraphColours(*stored.value.asDictionary());
+    for (int i = 0; i < 3; ++i) paintColourButton(i);
 }
 
 void ZRGraphController::saveData() {

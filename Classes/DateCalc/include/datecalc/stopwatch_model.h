@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/plist_shape.h"
 #include "foundation/value.h"
 
 inline constexpr const char* kStopwatchFile = "stopWatch.dat";
@@ -59,4 +60,6 @@ public:
     // Reads the values; a running stopwatch gains the time from the file's
     // "DateTimeSave" to `now` on both times (hundredths, fraction dropped).
     void restore(const foundation::Dictionary& file, foundation::Date now);
+    // The kinds of the file's values that restore() takes.
+    static const foundation::PlistShape& fileShape();
 };

@@ -286,7 +286,10 @@ void UnitConverterView::keepInput() {
 }
 
 void UnitConverterView::restoreInput() {
-    const foundation::Dictionary* kept = foundation::UserDefaults::standard().object(kUnitConverterInputKey).asDictionary();
+    using Shape = foundation::PlistShape;
+    static const Shape kKeptInput = Shape::dictionary(
+        {{"category", Shape::number()}, {"unit", Shape::number()}, {"value", Shape::text()}});
+    const foundation::Dictionary* kept = foundation::UserDefaults::standard().dictionary(kUnitConverterInputKey, kKeptInput);
     if (!kept || kept->getInt("category", -1) != categoryId() || isTypeFour() || isOnlineCategory()) return;
     const std::int64_t unitId = kept->getInt("unit", -1);
     const auto unit = std::find_if(tableDataArray_.begin(), tableDataArray_.end(),
@@ -596,8 +599,10 @@ void UnitConverterView::updateSettingChanges() {
 void UnitConverterView::loadMemory() {
     if (dictMLoaded_) return;
     dictMLoaded_ = true;
-    const foundation::Value& stored = foundation::UserDefaults::standard().object(kUnitConverterMemoryKey);
-    if (const foundation::Dictionary* d = stored.asDictionary()) dictM_ = d->deepCopy();
+    using Shape = foundation::PlistShape;
+    static const Shape kMemory = Shape::dictionary({{"DictM_Numbers", Shape::text()}, {"DictM_Base", Shape::number()}});
+    if (const foundation::Dictionary* d = foundation::UserDefaults::standard().dictionary(kUnitConverterMemoryKey, kMemory))
+        dictM_ = d->deepCopy();
 }
 
 void UnitConverterView::storeMemory() {

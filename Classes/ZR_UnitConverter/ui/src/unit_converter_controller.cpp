@@ -355,8 +355,9 @@ void ZRUnitConverterController::loadView() {
     else if (tab == "favorites") onFavorites();
     else onAll();
 
-    const foundation::Value& stored = foundation::UserDefaults::standard().object(kLastCategoryKey);
-    const foundation::Dictionary* last = stored.asDictionary();
+    using Shape = foundation::PlistShape;
+    static const Shape kCategory = Shape::dictionary({{"id", Shape::number()}, {"name", Shape::text()}});
+    const foundation::Dictionary* last = foundation::UserDefaults::standard().dictionary(kLastCategoryKey, kCategory);
     if (last && CategoryIsListed(*last)) {
         currentCategory_ = *last;
     } else if (!tableDataArray_.empty() && tableDataArray_.at(0).asDictionary()) {

@@ -5,15 +5,23 @@
 //   defaults.setInteger("countOpenApp", defaults.integer("countOpenApp") + 1);
 //   defaults.synchronize();        // write now; otherwise written on exit
 //
-// Reads are lenient like Dictionary's. Registered defaults answer for keys
-// that were never set and are not saved. Main thread only.
+// The typed reads take a stored value of their kind (a number, a flag, a
+// text, a dictionary; a number may be written as text): a value of another
+// kind is one the program cannot use, so the file cannot be used whole: as
+// it was read it is kept aside, the user is told as of a damaged file, and
+// its values are dropped (what this run set stays).
+// Registered defaults answer for keys that were never set and are not
+// saved. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/plist_shape.h"
 #include "foundation/value.h"
 
 namespace foundation {
@@ -40,6 +48,8 @@ public:
     double real(std::string_view key) const;
     bool boolean(std::string_view key) const;
     std::string string(std::string_view key) const;
+    // The dictionary at `key` when it is one in `shape`; else null.
+    const Dictionary* dictionary(std::string_view key, const PlistShape& shape = PlistShape::dictionary({})) const;
 
     void set(std::string_view key, Value value);
     void setInteger(std::string_view key, std::int64_t value) { set(key, Value(value)); }
@@ -53,11 +63,16 @@ public:
 
 private:
     const Value* lookup(std::string_view key) const;
+    // The value at `key` when it fits `shape`; a stored one that does not
+    // is dropped, the file as read kept aside and told.
+    const Value* usable(std::string_view key, const PlistShape& shape) const;
 
     std::filesystem::path file_;
-    Dictionary values_;
+    mutable Dictionary values_;
     Dictionary registered_;
-    bool dirty_ = false;
+    mutable bool dirty_ = false;
+    std::set<std::string> setThisRun_;             // keys this run set: the file's own are the others
+    mutable std::vector<std::uint8_t> readBytes_;  // the file as read, kept aside should a value not fit
 };
 
 }  // namespace foundation

@@ -6,9 +6,10 @@
 //   foundation::writeUserPropertyList(path, events);    // false when refused or failed
 //
 // - A file that is there but damaged (it reads, but holds nothing of the
-//   expected kind: cut short, random bytes, empty) is copied aside before
-//   anything can be written over it, and the user is told once which file
-//   was reset and which copy holds what it held.
+//   expected kind: cut short, random bytes, empty, values of other kinds
+//   than its reader takes) is moved aside whole (a link stays, and the bytes
+//   it leads to are copied) before anything can be written over it, and the
+//   user is told once which file was reset and which copy holds what it held.
 // - What is there but cannot be read (no permission, an I/O error, a folder,
 //   a FIFO, a dangling link) is moved aside whole, never opened again or
 //   written through, and the user is told the same way; the file then
@@ -39,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/plist_shape.h"
 #include "foundation/property_list.h"
 #include "foundation/value.h"
 
@@ -75,11 +77,25 @@ bool clearFolderOfTheHome(const std::filesystem::path& folder);
 // files together (and so cannot go through writeUserFile) leave it alone.
 bool userFileMayBeWritten(const std::filesystem::path& path);
 
-// Property lists: the root, of that type, or nullopt (see the rules above).
+// Property lists: the root, in the shape its reader uses (plist_shape.h), or
+// nullopt (see the rules above): a file whose values are of other kinds than
+// the reader takes cannot be used whole, and is kept aside and told as a
+// damaged file is, never taken as empty and written over.
+std::optional<Value> readUserPropertyList(const std::filesystem::path& path, const PlistShape& shape,
+                                          UserFileStatus* status = nullptr);
+std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path, const PlistShape& shape);
+std::optional<Array> readUserArray(const std::filesystem::path& path, const PlistShape& shape);
+// The same with only the root's type checked.
 std::optional<Value> readUserPropertyList(const std::filesystem::path& path, Value::Type rootType,
                                           UserFileStatus* status = nullptr);
 std::optional<Dictionary> readUserDictionary(const std::filesystem::path& path);
 std::optional<Array> readUserArray(const std::filesystem::path& path);
+// A file read whole that its reader finds it cannot use after all (a value
+// it takes later is of another kind): the bytes it read are kept aside and
+// the user told once, as for a damaged file. The copy, or nullopt when no
+// copy could be made.
+std::optional<std::filesystem::path> setAsideUnusable(const std::filesystem::path& path,
+                                                      std::span<const std::uint8_t> bytes);
 bool writeUserPropertyList(const std::filesystem::path& path, const Value& value,
                            PlistFormat format = PlistFormat::Xml);
 

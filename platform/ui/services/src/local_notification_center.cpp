@@ -137,14 +137,20 @@ void LocalNotificationCenter::useStore(std::filesystem::path storeFile) {
 }
 
 void LocalNotificationCenter::load() {
-    auto root = foundation::readUserDictionary(store_);
+    // An alarm it cannot take back is a damaged file: kept aside whole and
+    // told, never dropped without a word and written over.
+    using Shape = foundation::PlistShape;
+    static const Shape kStore = Shape::dictionary(
+        {{std::string(kBadgeKey), Shape::number()},
+         {std::string(kNotificationsKey), Shape::arrayOf(Shape::usableWhen(Shape::dictionary({}), [](const foundation::Value& v) {
+              return LocalNotification::fromDictionary(*v.asDictionary()).has_value();
+          }))}});
+    auto root = foundation::readUserDictionary(store_, kStore);
     if (!root) return;
     badge_ = static_cast<int>(root->getInt(kBadgeKey));
     if (auto list = root->getArray(kNotificationsKey)) {
         for (const auto& item : *list) {
-            const auto* d = item.asDictionary();
-            auto n = d ? LocalNotification::fromDictionary(*d) : std::nullopt;
-            if (!n) continue;  // a damaged entry is dropped, the rest kept
+            auto n = LocalNotification::fromDictionary(*item.asDictionary());
             if (n->identifier.empty()) n->identifier = foundation::makeUuid();
             scheduled_.push_back(std::move(*n));
         }
