@@ -6,6 +6,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/user_file.h"
 #include "library/module_state.h"
 #include "library/string_helpers.h"
 #include "shell/app_info.h"
@@ -101,10 +102,12 @@ int CCommon::compareDataVersionWithAppVersion() {
 
 void LoadFormulaSettings() {
     int& precision = formulaModuleState().m_nDefaultPrecision;
-    // Through the guarded reader: a FIFO or a folder in the file's place is
-    // refused at once (a blocking open would freeze the page for good).
-    const foundation::FileContents contents = foundation::readFileContents(libraryDocumentsFile("FormulasSettings.sav"));
-    if (contents.status != foundation::FileReadStatus::Read) {
+    // Through the one reader: a FIFO, a folder or a dangling link in the
+    // file's place is set aside whole and told (a blocking open would freeze
+    // the page for good); any bytes at all are a setting.
+    const foundation::UserFileBytes contents =
+        foundation::readUserFile(libraryDocumentsFile("FormulasSettings.sav"), nullptr);
+    if (contents.status != foundation::UserFileStatus::Read) {
         precision = 5;
         return;
     }

@@ -171,10 +171,11 @@ void InitFormulaModule() {
     foundation::recoverReplacedFiles(foundation::applicationDocumentsPath());
     state.m_strResourcePath = foundation::resourcePath();
     state.m_pOpenBookTree = std::make_unique<CTreeDataFormula>();
-    // The library copy and its version stamp are made again from the bundle
-    // and the book files; what stands there and does not read as one is
-    // kept aside, so the next commit replaces nothing.
-    foundation::keepOnlySoundManagedFile(DocumentsLibraryPath(), [](std::span<const std::uint8_t> bytes) {
+    // The library copy is made again from the bundle and the book files;
+    // what stands there and does not read as one is set aside and told as
+    // every user file is, so the next commit replaces nothing. Its version
+    // stamp is the program's own, made again without a word.
+    foundation::readUserFile(DocumentsLibraryPath(), [](std::span<const std::uint8_t> bytes) {
         return QMFormulaDictionary::initFormulaWithFileBytes({bytes.begin(), bytes.end()}).has_value();
     });
     foundation::keepOnlySoundManagedFile(documentsFile("FormulasVersion.ver"),

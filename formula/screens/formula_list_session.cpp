@@ -1,7 +1,10 @@
 // The list's last position, "FormulasLastSession.sav": read at every data
 // load, written by no screen. The module starts with the reset switch on, so
 // a load always ends at the books.
+#include <span>
+
 #include "foundation/file_system.h"
+#include "foundation/user_file.h"
 #include "library/module_state.h"
 #include "screens/formula_view_controller.h"
 #include "store/book_file.h"
@@ -31,12 +34,21 @@ std::string bookBeforeDamage(const std::vector<std::uint8_t>& bytes, std::size_t
 bool FormulaViewController::loadLastSession() {
     setNoNode(m_Node);
     FormulaModuleState& state = formulaModuleState();
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(LastSessionFilePath(), bytes).ok()) return false;
-
     const SessionLayout layout = state.m_bResetLastSession ? SessionLayout::Path : SessionLayout::Node;
+    // Through the one reader: what cannot be read in the file's place, or a
+    // session that does not read whole, is set aside and told; the book
+    // named before the damage is still taken.
+    std::vector<std::uint8_t> bytes;
     LastSession session;
-    const ReadReport report = ReadLastSession(bytes, layout, session);
+    ReadReport report;
+    const foundation::UserFileBytes file =
+        foundation::readUserFile(LastSessionFilePath(), [&](std::span<const std::uint8_t> read) {
+            bytes.assign(read.begin(), read.end());
+            report = ReadLastSession(read, layout, session);
+            return report.ok();
+        });
+    if (file.status != foundation::UserFileStatus::Read && file.status != foundation::UserFileStatus::Damaged)
+        return false;
     if (!report.ok()) session.book = bookBeforeDamage(bytes, report.offset);
 
     if (state.m_bResetLastSession) {

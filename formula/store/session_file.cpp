@@ -2,6 +2,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "foundation/user_file.h"
 #include "store/book_file.h"
 
 std::string LastSessionFilePath() { return foundation::applicationDocumentsPath() + "/FormulasLastSession.sav"; }
@@ -85,5 +86,5 @@ std::optional<std::vector<std::uint8_t>> EncodeLastSession(const std::string& bo
 
 bool WriteLastSession(const std::string& book, const _fornode* firstShown) {
     auto bytes = EncodeLastSession(book, firstShown);
-    return bytes && foundation::writeFileAtomically(LastSessionFilePath(), *bytes);
+    return bytes && foundation::writeUserFile(LastSessionFilePath(), *bytes);
 }
