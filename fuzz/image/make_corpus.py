@@ -50,6 +50,12 @@ SEEDS["huge_header.png"] = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">
 SEEDS["zero_width.png"] = png(0, 3, 6, 8, lambda y: b"")
 SEEDS["signature_only.png"] = b"\x89PNG\r\n\x1a\n"
 SEEDS["jpeg_start_only.jpg"] = b"\xff\xd8\xff\xe0\x00\x10JFIF\x00"
+# A palette picture whose sPLT chunk claims 1.9 GB and holds nine bytes (the
+# fuzzer's find): a reader without limits reserved the claim before finding
+# the file short, for each such picture of a start.
+palette = SEEDS["palette_6x4.png"]
+SEEDS["splt_claims_gigabytes.png"] = (palette[:palette.find(b"IDAT") - 4] + struct.pack(">I", 1900000000) + b"sPLT" +
+                                      b"pal\x00\x08" + b"\x00" * 4 + palette[palette.find(b"IDAT") - 4:])
 
 os.makedirs(HERE, exist_ok=True)
 for name, data in SEEDS.items():

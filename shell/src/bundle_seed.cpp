@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "foundation/file_system.h"
+#include "foundation/image.h"
 #include "foundation/property_list.h"
 
 namespace fs = std::filesystem;
@@ -18,20 +19,33 @@ namespace {
 
 bool hasPlistExtension(const fs::path& path) { return path.extension() == ".plist"; }
 
-bool defaultFileReads(const std::string& path) {
-    if (hasPlistExtension(path)) return foundation::readPropertyList(path).has_value();
-    return foundation::readFileBytes(path).has_value();
+bool isPicture(const fs::path& path) {
+    const std::string extension = path.extension().string();
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+
+// A cached file reads: it opens, a property list parses, and a picture the
+// bundle holds whole is whole in the copy too (a damaged one would stall a
+// start or draw nothing; it is made again from the bundle).
+bool defaultFileReads(const fs::path& cached, const fs::path& bundled) {
+    if (hasPlistExtension(cached)) return foundation::readPropertyList(cached).has_value();
+    const auto bytes = foundation::readFileBytes(cached);
+    if (!bytes) return false;
+    if (!isPicture(cached) || foundation::Image::looksWhole(*bytes)) return true;
+    const auto original = foundation::readFileBytes(bundled);
+    return !original || !foundation::Image::looksWhole(*original);
 }
 
 // Every regular file of the bundle folder has a cached twin that reads.
 bool cachedFilesRead(const BundleFolderSeed& seed) {
-    const auto& reads = seed.fileReads ? seed.fileReads : defaultFileReads;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(seed.bundleFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const fs::path relative = fs::relative(it->path(), seed.bundleFolder, ec);
-        if (ec || !reads((fs::path(seed.cacheFolder) / relative).string())) return false;
+        const fs::path cached = fs::path(seed.cacheFolder) / relative;
+        if (ec || !(seed.fileReads ? seed.fileReads(cached.string()) : defaultFileReads(cached, it->path())))
+            return false;
     }
     return !ec;
 }

@@ -16,6 +16,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/folders.h"
+#include "source_tree.h"
 
 using namespace foundation;
 
@@ -276,6 +277,30 @@ TEST(ImageTest, PartsNeedOnlyTheRowsDownToTheLowestPart) {
     ASSERT_TRUE((*top)[1]);
     EXPECT_EQ((*top)[1]->pixel(3, 3), 0xFF210D00u);
     EXPECT_FALSE(Image::partsOfFile(half, std::vector<Rect>{{0, 0, 8, 8}, {0, 56, 8, 8}}));
+}
+
+// Mended: a palette picture whose sPLT chunk claims 1.9 GB in a file of a
+// few dozen bytes (the image fuzzer's find) made the reader reserve the
+// claim: 9.8 s and 3.7 GB for one cached picture at a start. No chunk may
+// claim more than a picture needs; such a file is refused at once, and a
+// copy whose chunks do not lie whole within it is no whole picture.
+TEST(ImageTest, AChunkClaimingMoreThanAPictureNeedsIsRefused) {
+    const auto corpus = [](const char* name) {
+        return *readFileBytes(testing_support::SourcePath(std::string("fuzz/image/corpus/") + name));
+    };
+    const auto claiming = corpus("splt_claims_gigabytes.png");
+    EXPECT_FALSE(Image::decode(claiming));
+    EXPECT_FALSE(Image::looksWhole(claiming));
+    const auto whole = corpus("palette_6x4.png");
+    EXPECT_TRUE(Image::decode(whole));
+    EXPECT_TRUE(Image::looksWhole(whole));
+    // Cut short, or a byte changed under its CRC: decoding may still take
+    // the rows there are, but the copy is not whole.
+    EXPECT_FALSE(Image::looksWhole(std::span(whole).first(whole.size() - 5)));
+    auto changed = whole;
+    changed[40] ^= 0xFF;
+    EXPECT_FALSE(Image::looksWhole(changed));
+    EXPECT_FALSE(Image::looksWhole(corpus("jpeg_start_only.jpg")));
 }
 
 TEST(ImageTest, DecodesJpegIntoOpaqueArgb) {

@@ -10,6 +10,7 @@
 
 #include "foundation/file_system.h"
 #include "foundation/property_list.h"
+#include "source_tree.h"
 
 using foundation::readFileText;
 using foundation::writeFileAtomically;
@@ -122,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Mended: a damaged picture in the cached copy (the image fuzzer's palette
+// picture whose chunk claims 1.9 GB, one cut short) counted as reading, and
+// every start decoded it again. A picture the bundle holds whole must be
+// whole in the copy, or the copy is made again; a picture the bundle itself
+// holds as no picture is not judged.
+TEST_F(BundleSeedTest, ADamagedCachedPictureIsMadeAgainFromTheBundle) {
+    const auto corpus = [](const char* name) {
+        return *foundation::readFileBytes(testing_support::SourcePath(std::string("fuzz/image/corpus/") + name));
+    };
+    const auto picture = corpus("palette_6x4.png");
+    ASSERT_TRUE(writeFileAtomically(bundle() + "/pictures/bgr.png", picture));
+    ASSERT_EQ(SeedBundleFolder(seed()), SeedOutcome::Seeded);
+    const auto claiming = corpus("splt_claims_gigabytes.png");
+    const std::vector<std::uint8_t> cut(picture.begin(), picture.end() - 5);
+    for (const auto& damaged : {claiming, cut}) {
+        ASSERT_TRUE(writeFileAtomically(cache() + "/pictures/bgr.png", damaged));
+        EXPECT_EQ(SeedBundleFolder(seed()), SeedOutcome::Seeded);
+        EXPECT_EQ(foundation::readFileBytes(cache() + "/pictures/bgr.png"), picture);
+        EXPECT_EQ(SeedBundleFolder(seed()), SeedOutcome::Kept);
+    }
+}
 
 TEST_F(BundleSeedTest, AnInterruptedCopyIsNeverTakenForTheCopyAndIsCleanedUp) {
     // What a copy cut short by a kill leaves: a hidden half-made folder.

@@ -55,6 +55,8 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
+bool Image::looksWhole(std::span<const std::uint8_t> bytes) { return foundation::looksWhole(bytes); }
+
 std::optional<Image> Image::decodeFile(const std::filesystem::path& path) {
     auto bytes = readFileBytes(path);
     if (!bytes) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,25 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A
 
 std::uint32_t readBigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Walks the chunks from the signature to the end chunk, each no longer than
+// kMaxPngChunkBytes. A `whole` file has every chunk within its bytes, each
+// with its CRC, up to the end chunk; otherwise the bytes may stop early (a
+// file cut short still gives the rows it holds) and only the lengths count.
+bool chunksFit(std::span<const std::uint8_t> bytes, bool whole) {
+    std::size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length = readBigEndian32(bytes.data() + at);
+        if (length > kMaxPngChunkBytes) return false;
+        const std::uint8_t* type = bytes.data() + at + 4;
+        if (std::size_t{length} + 12 > bytes.size() - at) return !whole;
+        if (whole && ::crc32(::crc32(0L, Z_NULL, 0), type, length + 4) != readBigEndian32(type + 4 + length))
+            return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return !whole;
 }
 
 struct PngReader {
@@ -87,6 +107,12 @@ public:
         if (!png_ || !info_) return false;
         if (setjmp(png_jmpbuf(png_))) return false;
         png_set_read_fn(png_, this, read);
+        // A damaged or hostile file cannot make the reader take more than a
+        // picture this program could show: no side past the largest, no
+        // chunk past the largest any picture needs, few ancillary chunks.
+        png_set_user_limits(png_, kMaxImageSide, kMaxImageSide);
+        png_set_chunk_malloc_max(png_, kMaxPngChunkBytes);
+        png_set_chunk_cache_max(png_, kMaxPngAncillaryChunks);
         // Each IDAT chunk's CRC already covers every compressed byte (libpng
         // refuses a critical chunk whose CRC fails), so the zlib stream's own
         // Adler-32 over the inflated rows adds no check, only work: on the
@@ -186,13 +212,18 @@ std::optional<Image> decodePngWithCairo(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
-// True when the header says a size this program decodes.
+// True when the header says a size this program decodes and no chunk claims
+// more than the limit: a length that claims more (a damaged file; the image
+// fuzzer's palette picture whose sPLT claims 1.9 GB in a file of 129 bytes)
+// never reaches a decoder, which would reserve it before finding the file
+// short.
 bool plausiblePngHeader(std::span<const std::uint8_t> bytes) {
     // Signature, IHDR length and type, then width and height.
     if (bytes.size() < 24 || !looksLikePng(bytes) || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
     const std::uint32_t w = readBigEndian32(bytes.data() + 16);
     const std::uint32_t h = readBigEndian32(bytes.data() + 20);
-    return w != 0 && h != 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+    return chunksFit(bytes, false);
 }
 
 // libjpeg reports fatal errors through a callback that must not return.
@@ -206,6 +237,13 @@ struct JpegError {
 }
 
 void jpegSilence(j_common_ptr, int) {}
+
+// A progressive file of thousands of tiny scans decodes for minutes: past
+// any real picture's count the decoding is given up.
+void jpegCountScans(j_common_ptr info) {
+    const auto* decoding = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoding->input_scan_number > kMaxJpegScans) std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 
 // Kept free of objects with destructors between setjmp and the end, as
 // longjmp skips them. Fills `pixels` (already allocated by the caller) once
@@ -222,6 +260,11 @@ bool decodeJpegInto(const std::uint8_t* data, unsigned long size, std::uint32_t*
         return false;
     }
     jpeg_create_decompress(&info);
+    // No picture this program shows needs more working memory than this.
+    info.mem->max_memory_to_use = kMaxJpegWorkingBytes;
+    jpeg_progress_mgr scans{};
+    scans.progress_monitor = jpegCountScans;
+    info.progress = &scans;
     jpeg_mem_src(&info, data, size);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
         info.image_width == 0 || info.image_height == 0 ||
@@ -255,6 +298,13 @@ bool looksLikePng(std::span<const std::uint8_t> bytes) {
 
 bool looksLikeJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool looksWhole(std::span<const std::uint8_t> bytes) {
+    if (looksLikePng(bytes)) return plausiblePngHeader(bytes) && chunksFit(bytes, true);
+    // A JPEG ends with its end-of-image marker; one cut short does not.
+    if (looksLikeJpeg(bytes)) return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xFF && bytes.back() == 0xD9;
+    return false;
 }
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {

@@ -13,9 +13,22 @@ namespace foundation {
 // Larger images are refused before decoding: nothing the program shows comes
 // near this, and a damaged header must not make us allocate gigabytes.
 constexpr std::uint32_t kMaxImageSide = 8192;
+// The limits of every other thing a picture file may claim: a PNG chunk's
+// bytes (an RGBA row of the largest side needs 32 KB a row, compressed in
+// chunks of a few hundred KB; text and colour profiles far less), the count
+// of its ancillary chunks kept, a JPEG's working memory (a progressive
+// picture of the largest side holds its coefficients whole) and its scans.
+constexpr std::uint32_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+constexpr std::uint32_t kMaxPngAncillaryChunks = 256;
+constexpr long kMaxJpegWorkingBytes = 512L * 1024 * 1024;
+constexpr int kMaxJpegScans = 1000;
 
 bool looksLikePng(std::span<const std::uint8_t> bytes);
 bool looksLikeJpeg(std::span<const std::uint8_t> bytes);
+// A PNG whose chunks all lie within its bytes, each whole (CRC), to its end
+// chunk, or a JPEG that ends with its end marker: what a copy of a picture
+// must be to be taken as it is, without decoding it.
+bool looksWhole(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes);
 

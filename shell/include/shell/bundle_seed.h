@@ -6,8 +6,8 @@
 //
 // The cached copy is replaced by a fresh copy of the bundle folder when it is
 // missing, when one of the bundle's files is missing from it or fails to
-// read, or when its version file is damaged or holds a lower version than
-// the bundle's. A cached copy that reads and is as new as the bundle (or
+// read (a damaged picture among them), or when its version file is damaged or
+// holds a lower version than the bundle's. A cached copy that reads and is as new as the bundle (or
 // newer, after an update from a server) is kept as it is.
 //
 // The copy is made in a hidden folder beside the cached one, flushed to disk
@@ -26,8 +26,10 @@ struct BundleFolderSeed {
     // A ".plist" holds an integer under "version"; any other file holds the
     // version as its leading decimal digits.
     std::string versionFile;
-    // Whether a cached file reads; by default it must open, and a ".plist"
-    // must parse as a property list.
+    // Whether a cached file reads; by default it must open, a ".plist" must
+    // parse as a property list, and a picture the bundle holds whole must be
+    // whole (its chunks within its bytes, each with its CRC; a JPEG to its
+    // end marker).
     std::function<bool(const std::string& path)> fileReads;
 };
 

@@ -55,6 +55,10 @@ public:
 
     // PNG or JPEG, told apart by their content. Scale 1.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // Whether the bytes are a whole picture, without decoding it: a PNG's
+    // chunks each within its bytes and with its CRC to its end chunk, a JPEG
+    // to its end marker. What a copy of a picture is checked by.
+    static bool looksWhole(std::span<const std::uint8_t> bytes);
     static std::optional<Image> decodeFile(const std::filesystem::path& path);
 
     // The immediate-decoding loaders; nullopt when no file loads. The file is
