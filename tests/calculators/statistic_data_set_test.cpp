@@ -59,6 +59,9 @@ TEST(StatisticDataFile, ReadCases) {
         {"eight-decimal file", "3\r\n4 4.25000000 -1 \r\n", Texts{"4", "4.25000000", "-1"}},
         {"zero written long", "2\r\n0.00000000 -0.00000000 \r\n", Texts{"0.00000000", "-0.00000000"}},
         {"LF only and extra blanks", " 2\n 1.5  2 \n9 9 \n", Texts{"1.5", "2"}},
+        // Mended: a file followed by other bytes read as its values, and the
+        // next entry wrote over the rest.
+        {"other bytes after the values", "2\r\n1.5 2 \r\n\xff\xfe garbage", std::nullopt},
         {"exponent forms", "2\r\n1e-3 2.5E+400 \r\n", Texts{"1e-3", "2.5E+400"}},
     };
     for (const Case& c : cases) {

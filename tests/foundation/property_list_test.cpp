@@ -142,6 +142,19 @@ TEST(PropertyListTest, MissingEmptyAndGarbageFilesReadAsAbsent) {
     EXPECT_FALSE(readPropertyList(folder.path()));  // a folder is not a file
 }
 
+// Mended: a list followed by other bytes (twenty megabytes of them) read as
+// the list, and a save of what was read dropped the rest without a word. A
+// list ends its file; blanks after it are fine.
+TEST(PropertyListTest, AListFollowedByOtherBytesIsNoList) {
+    const auto xml = serializePropertyList(Value(Array{1, "two"}), PlistFormat::Xml);
+    ASSERT_TRUE(xml);
+    const std::string text(xml->begin(), xml->end());
+    EXPECT_TRUE(parsePropertyList(text + "\n\n  \t\r\n"));
+    EXPECT_FALSE(parsePropertyList(text + "\xff\xff\xff"));
+    EXPECT_FALSE(parsePropertyList(text + "<plist><array/></plist>x"));
+    EXPECT_FALSE(parsePropertyList(text + std::string(1 << 16, 'x')));
+}
+
 TEST(PropertyListTest, WrongRootKindReadsAsAbsentForTypedReaders) {
     TemporaryFolder folder;
     const std::string path = folder.str() + "/list.plist";

@@ -180,6 +180,14 @@ std::optional<Value> parseAfresh(std::span<const std::uint8_t> bytes) {
     if (looksLikeBinaryPropertyList(bytes)) return parseBinaryPropertyList(bytes, kMaxPlistDepth);
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<std::uint32_t>(bytes.size());
+    // The library stops at the list's end and takes whatever follows as
+    // nothing: a list followed by other bytes (a file written over in part,
+    // twenty megabytes of anything after it) is no list, or a save of what
+    // was read would drop those bytes without a word.
+    const std::string_view whole(chars, length);
+    if (const std::size_t end = whole.rfind("</plist>"); end != std::string_view::npos &&
+        whole.find_first_not_of(" \t\r\n", end + 8) != std::string_view::npos)
+        return std::nullopt;
     plist_t raw = nullptr;
     // The library never sees an XML file's own date texts (see plist_dates.h).
     XmlDates dates;

@@ -272,6 +272,17 @@ std::optional<std::vector<std::string>> ParseStatisticDataFile(std::string_view 
     // the file was cut, perhaps inside a value that still reads as one.
     const size_t secondEnd = second.find('\n');
     if (secondEnd == std::string_view::npos) return std::nullopt;
+    // Lines after it (as older files may hold) are numbers too; anything
+    // else after it is a file written by something else, which a save
+    // would drop unread.
+    for (std::string_view rest = second.substr(secondEnd); !rest.empty();) {
+        const size_t start = rest.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const size_t end = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+        if (!IsStatisticValueText(rest.substr(0, end))) return std::nullopt;
+        rest.remove_prefix(end);
+    }
     second = second.substr(0, secondEnd);
     if (!second.empty() && second.back() == '\r') second.remove_suffix(1);
     std::vector<std::string> values;
