@@ -128,13 +128,20 @@ TEST_F(EventModelTest, FilesKeepDatesFarFromTodayAndLoadSorted) {
     EXPECT_EQ(EventTime(loaded.at(1)), y2080);
 }
 
-TEST_F(EventModelTest, MissingOrDamagedFileIsAnEmptyList) {
+// A missing file is an empty list. Mended: a damaged one was an empty list
+// too, written over at the next change, where a first start shows the seed
+// events: it is set aside, and the list starts again from the seeds.
+TEST_F(EventModelTest, AMissingFileIsAnEmptyListAndADamagedOneStartsFromTheSeeds) {
     EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
+    const auto seeds = foundation::readArray(foundation::resourcePath() + "/" + kCountDownSeedFile);
+    ASSERT_TRUE(seeds);
     std::filesystem::create_directories(EventFilePath(kCounterModeDown).parent_path());
-    ASSERT_TRUE(foundation::writeFileAtomically(EventFilePath(kCounterModeDown), std::string_view("<plist><arr")));
-    EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
-    ASSERT_TRUE(foundation::writePropertyList(EventFilePath(kCounterModeDown), Dictionary{{"a", 1}}));
-    EXPECT_TRUE(LoadEventList(kCounterModeDown).empty());
+    const std::string_view damaged[] = {"<plist><arr", "<plist><dict><key>a</key><integer>1</integer></dict></plist>"};
+    for (std::string_view bytes : damaged) {
+        ASSERT_TRUE(foundation::writeFileAtomically(EventFilePath(kCounterModeDown), bytes));
+        EXPECT_EQ(LoadEventList(kCounterModeDown).size(), seeds->size()) << bytes;
+        EXPECT_EQ(foundation::readArray(EventFilePath(kCounterModeDown))->size(), seeds->size());
+    }
 }
 
 TEST_F(EventModelTest, FinishedEventGoesBeforeTheLastUndatedOneAndTheShownEventIsFollowed) {

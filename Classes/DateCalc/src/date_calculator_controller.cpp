@@ -32,10 +32,6 @@ namespace {
 
 std::filesystem::path SettingsFilePath() { return std::filesystem::path(foundation::appDataPath()) / kDateCalcSettingFile; }
 
-std::string BundleFile(const char* relative) {
-    return (ResourcePath.empty() ? foundation::resourcePath() : ResourcePath) + "/" + relative;
-}
-
 foundation::Dictionary DefaultDateCalcSettings() {
     return foundation::Dictionary{{"CurViewActive", "0"},
                                   {"ImgBgrCountDown", "1"},
@@ -81,24 +77,7 @@ void ZRDateCalculatorController::initElement() {
 }
 
 void ZRDateCalculatorController::seedEventFiles() {
-    const struct {
-        int mode;
-        const char* seed;
-    } seeds[] = {{kCounterModeDown, kCountDownSeedFile}, {kCounterModeUp, kCountUpSeedFile}};
-    for (const auto& s : seeds) {
-        const auto target = EventFilePath(s.mode);
-        if (foundation::fileExists(target)) continue;
-        std::error_code ignored;
-        std::filesystem::create_directories(target.parent_path(), ignored);
-        // The events keep their English names, the keys of the packs'
-        // "SeedEvents": each screen says them in the language in force
-        // (ShownEventName), whichever language the first start had.
-        auto events = foundation::readArray(BundleFile(s.seed));
-        // A failed copy leaves the counters with an empty list.
-        if (!events || !foundation::writeUserPropertyList(target, *events, foundation::PlistFormat::Xml))
-            std::fprintf(stderr, "Failed to copy data with error message '%s'.\n",
-                         ("cannot copy " + BundleFile(s.seed) + " to " + target.string()).c_str());
-    }
+    for (int mode : {kCounterModeDown, kCounterModeUp}) SeedEventFile(mode);
 }
 
 bool ZRDateCalculatorController::writeSettings() {

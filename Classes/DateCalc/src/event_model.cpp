@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "foundation/calendar.h"
+#include "foundation/file_system.h"
 #include "foundation/folders.h"
 #include "foundation/property_list.h"
 #include "foundation/user_file.h"
 #include "shell/language_manager.h"
+#include "shell/settings_store.h"
 
 std::filesystem::path EventFilePath(int mode) {
     return std::filesystem::path(foundation::appDataPath()) / (mode == kCounterModeUp ? kCountUpFile : kCountDownFile);
@@ -20,13 +22,37 @@ std::string ShownEventName(const std::string& stored) {
 
 const char* CurrentIndexKey(int mode) { return mode == kCounterModeUp ? kCurIndexCountupKey : kCurIndexCountdownKey; }
 
+bool SeedEventFile(int mode) {
+    const auto target = EventFilePath(mode);
+    if (foundation::fileExists(target)) return true;
+    foundation::createDirectories(target.parent_path());
+    // The events keep their English names, the keys of the packs'
+    // "SeedEvents": each screen says them in the language in force
+    // (ShownEventName), whichever language the first start had.
+    const std::string seed = (ResourcePath.empty() ? foundation::resourcePath() : ResourcePath) + "/" +
+                             (mode == kCounterModeUp ? kCountUpSeedFile : kCountDownSeedFile);
+    const auto events = foundation::readArray(seed);
+    // A failed copy leaves the counter with an empty list.
+    if (events && foundation::writeUserPropertyList(target, *events, foundation::PlistFormat::Xml)) return true;
+    std::fprintf(stderr, "Failed to copy data with error message '%s'.\n",
+                 ("cannot copy " + seed + " to " + target.string()).c_str());
+    return false;
+}
+
 foundation::Array LoadEventList(int mode, foundation::Array* fileOrder) {
     using Shape = foundation::PlistShape;
     static const Shape kEvents = Shape::arrayOf(Shape::dictionary({{kEventNameKey, Shape::text()},
                                                                    {kEventTimeKey, Shape::date()},
                                                                    {kEventSoundKey, Shape::text()},
                                                                    {kEventBackgroundKey, Shape::number()}}));
-    auto stored = foundation::readUserArray(EventFilePath(mode), kEvents);
+    foundation::UserFileStatus status = foundation::UserFileStatus::Missing;
+    auto read = foundation::readUserPropertyList(EventFilePath(mode), kEvents, &status);
+    // A list set aside as damaged starts again as a first start's.
+    if (status == foundation::UserFileStatus::Damaged || status == foundation::UserFileStatus::Unreadable) {
+        if (SeedEventFile(mode)) read = foundation::readUserPropertyList(EventFilePath(mode), kEvents, &status);
+    }
+    std::optional<foundation::Array> stored;
+    if (read) stored = *read->asArray();
     if (fileOrder) *fileOrder = stored ? *stored : foundation::Array();
     if (!stored) return foundation::Array();
     return SortEventsByTime(*stored, mode);

@@ -29,8 +29,13 @@ std::filesystem::path EventFilePath(int mode);
 // other name is the user's own and shows as written.
 std::string ShownEventName(const std::string& stored);
 const char* CurrentIndexKey(int mode);
-// The mode's events, sorted for the mode; empty when the file is missing or
-// damaged. `fileOrder`, when given, gets the same events in the file's order.
+// The bundle's seed events written as the mode's list where none is; false
+// when they could not be written.
+bool SeedEventFile(int mode);
+// The mode's events, sorted for the mode; empty when the file is missing. A
+// damaged file is set aside (and told) and the list starts again from the
+// seed events. `fileOrder`, when given, gets the same events in the file's
+// order.
 foundation::Array LoadEventList(int mode, foundation::Array* fileOrder = nullptr);
 // The stored choice of a counter is a place in the file as it was written;
 // the events are sorted again when they are read, and an event that passed
