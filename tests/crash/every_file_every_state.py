@@ -14,15 +14,23 @@ aside).
 
 - one writer: a file of the home its writers were never given went round
   them (no set-aside, no alert when it cannot be written): a finding.
-- files (--files): each such file is made a folder, a FIFO, a dangling link,
-  unreadable, cut in half and random bytes in the home its journey left; the
-  program starts, takes the journey and its changes again, quits, starts and
-  takes the journey again. The oracle is the user's change: the last start
-  shows what the same starts show with nothing in the file's place (what
-  the damage held is gone for the pages, the change made after it must
-  stay), or an alert named the file (every alert of both starts is listed);
-  and what was put in the file's place is kept, there or in a copy beside
-  it, nothing written through the link.
+- files (--files): each such file in every state: a folder, a FIFO, a
+  dangling link, a link to a folder, unreadable, empty, cut in half, random
+  bytes, its values of other kinds (a property list's leaves, a text's
+  digits; a binary record has none), 20 MB, its folder made a file, a full
+  disk as it is saved and a kill -9 in the middle of its save (the writers'
+  seam, ZORVEX_FAIL_WRITES and ZORVEX_KILL_DURING_WRITE), with a copy an
+  earlier damage left beside it. Three starts on the home its journey left:
+  the first meets the state (the journey, each notice answered; with the
+  seam, the journey and its changes), the second takes the journey and its
+  changes again (the change the user makes next), the third takes the
+  journey and shows it. The oracle: every start works; the user is told
+  once, naming the file (its folder, when that was made a file; never of
+  a kill); what was put in its place is kept, there or in a copy beside it,
+  nothing written through a link, and the earlier copy stays; the third
+  start shows what the same starts show with nothing in the file's place
+  (the change made after the state is kept); a killed save leaves no
+  temporary.
 - visits (--visits): on a home holding what the journeys' changes left,
   and on a first start's, each screen over a page is reached and left by
   each of its ways back (its Back, Close, Hide Menu, Cancel or Done, Escape,
@@ -35,12 +43,13 @@ aside).
   home is a finding too (it would check nothing).
 
 usage: every_file_every_state.py ZORVEX SCREEN-TOUR [--files] [--visits] [--all] [--journey NAME]...
-                                 [--file NAME]... [--sample N] [--cases N] [--seed S] [--jobs N] [--keep DIR]
+                                 [--file NAME]... [--case NAME:STATE]... [--sample N] [--cases N] [--seed S]
+                                 [--jobs N] [--keep DIR]
 
 Without --all the journeys named run, and a fixed sample of the others
 (--sample, chosen by the seed); --files then takes the files named (--file,
-every damage) and --cases (file, damage) pairs drawn by the seed from the
-rest: the CTest entries. --all takes every journey, file and damage and
+every state; --case, one state) and --cases (file, state) pairs drawn by
+the seed from the rest: the CTest entries. --all takes every journey, file and damage and
 prints every disagreement.
 """
 import concurrent.futures
@@ -67,7 +76,23 @@ MANAGED_PREFIXES = ("Library/Caches/",)
 MANAGED_FILES = ("Documents/version.txt",)
 # Files with a writer of their own, and why it is not the user files' one.
 OWN_WRITERS = {"Library/AppData/unitConverter.db": "a database SQLite writes in its own transactions"}
-DAMAGES = ("folder", "fifo", "dangling link", "unreadable", "cut in half", "random bytes")
+DAMAGES = ("folder", "fifo", "dangling link", "unreadable", "cut in half", "random bytes", "empty",
+           "values of other kinds", "20 MB", "link to a folder", "parent a file", "disk full",
+           "kill -9 during the save", "a FIFO that cannot be moved aside")
+# States the writers' seam makes as the first start saves the file (the
+# environment variable names the file). A FIFO that cannot be moved aside
+# is one on a disk that refuses every change to the file: its save is
+# refused, and told; the next start, on a disk that takes changes again,
+# sets it aside and tells that.
+SEAM_STATES = {"disk full": "ZORVEX_FAIL_WRITES", "kill -9 during the save": "ZORVEX_KILL_DURING_WRITE",
+               "a FIFO that cannot be moved aside": "ZORVEX_FAIL_WRITES"}
+# How many alerts name the file in each state: one for each thing that
+# happens to it (nothing, for a kill; the refused save, then the set-aside,
+# for a FIFO that moves only in the next start).
+TOLD = {"kill -9 during the save": 0, "a FIFO that cannot be moved aside": 2}
+# What an earlier damage left beside the file: every copy is kept.
+EARLIER_COPY = b"an earlier copy of the file\n"
+BIG = 20 * 1024 * 1024
 # The ways back a screen's dump may show, by name.
 BACK_NAMES = ("Back", "Close", "Hide Menu", "Cancel", "Done")
 # A user nobody is, to read as: root reads a file of mode 000.
@@ -109,11 +134,11 @@ def copy_home(source, target):
     shutil.copytree(source, target, symlinks=True)
 
 
-def run(program, home, folder, name, lines, log=None, user=None):
+def run(program, home, folder, name, lines, log=None, user=None, extra=None):
     """Runs a script to its end on `home` (the program then quits). Returns
     (what went wrong or None, the stderr text)."""
     path = trip.script(folder, name, lines)
-    env = environment(home)
+    env = dict(environment(home), **(extra or {}))
     if log:
         env["ZORVEX_USER_FILE_LOG"] = log
     command = [program, "--headless", "--script", path]
@@ -184,15 +209,77 @@ class Inventory:
                                if not managed(p) and p not in run_given and p not in OWN_WRITERS)
 
 
+def other_kinds(value):
+    """The value with every leaf of another kind than the program writes
+    there: a text a date, a number or a flag a text that is no number, a
+    date a number, bytes a number."""
+    if isinstance(value, dict):
+        return {k: other_kinds(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [other_kinds(v) for v in value]
+    if isinstance(value, (bool, int, float)):
+        return "not a number"
+    if isinstance(value, (datetime.datetime, bytes)):
+        return 7
+    return datetime.datetime(2001, 1, 1)
+
+
+def of_other_kinds(data):
+    """The file's bytes with its values of other kinds: a property list's
+    leaves (in its own format), a text's digits made letters; None when the
+    file holds no value a kind could change (a binary record, an empty
+    list)."""
+    try:
+        root = plistlib.loads(data)
+    except Exception:
+        root = None
+    if root is not None:
+        changed = other_kinds(root)
+        if changed == root:
+            return None
+        binary = data.startswith(b"bplist")
+        return plistlib.dumps(changed, fmt=plistlib.FMT_BINARY if binary else plistlib.FMT_XML, sort_keys=False)
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        return None
+    if not any(c.isdigit() for c in text):
+        return None
+    return "".join(chr(ord("a") + int(c)) if c.isdigit() else c for c in text).encode("utf-8")
+
+
 def place(kind, path, rng):
-    """Puts the damage in the file's place; returns what must be kept: (kind,
-    bytes or None)."""
+    """Puts the damage in the file's place (in its folder's, for "parent a
+    file"); returns what must be kept: (kind, bytes or None), or None when
+    the state means nothing for this file (values of other kinds in a file
+    that holds none)."""
+    if kind in SEAM_STATES:
+        # The change the first start makes must be written: the file it
+        # would write again, byte for byte, is not there.
+        if os.path.lexists(path):
+            os.remove(path)
+        if kind == "a FIFO that cannot be moved aside":
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            os.mkfifo(path)
+            return "fifo", None
+        return kind, None
+    if kind == "parent a file":
+        parent = os.path.dirname(path)
+        shutil.rmtree(parent)
+        data = b"a file where a folder belongs\n"
+        with open(parent, "wb") as f:
+            f.write(data)
+        return kind, data
     data = None
     if os.path.lexists(path) and not os.path.islink(path) and os.path.isfile(path):
         with open(path, "rb") as f:
             data = f.read()
     if not data:
         data = b"x" * 64
+    if kind == "values of other kinds":
+        data = of_other_kinds(data)
+        if data is None:
+            return None
     if os.path.isdir(path) and not os.path.islink(path):
         shutil.rmtree(path)
     elif os.path.lexists(path):
@@ -209,7 +296,18 @@ def place(kind, path, rng):
     if kind == "dangling link":
         os.symlink(path + ".gone", path)
         return kind, None
-    if kind == "cut in half":
+    if kind == "link to a folder":
+        target = path + ".elsewhere"
+        os.mkdir(target)
+        with open(os.path.join(target, "inside"), "w") as f:
+            f.write("kept")
+        os.symlink(target, path)
+        return kind, None
+    if kind == "empty":
+        data = b""
+    elif kind == "20 MB":
+        data += b"\xff" * (BIG - len(data))
+    elif kind == "cut in half":
         data = data[:len(data) // 2]
     elif kind == "random bytes":
         data = b"\xff" + bytes(rng.randrange(256) for _ in range(max(len(data), 8) - 1))
@@ -224,9 +322,15 @@ def kept(path, placed):
     """None when what was put in the file's place is there, or in a copy
     beside it; else what became of it."""
     kind, data = placed
+    if kind == "parent a file":
+        path = os.path.dirname(path)
     candidates = [path, path + ".damaged"] + [f"{path}.damaged-{n}" for n in range(2, 20)]
     if kind == "dangling link" and os.path.lexists(path + ".gone"):
         return "written through the dangling link"
+    if kind == "link to a folder":
+        inside = os.path.join(path + ".elsewhere", "inside")
+        if not os.path.exists(inside) or open(inside).read() != "kept":
+            return "written through the link into the folder"
     for candidate in candidates:
         if not os.path.lexists(candidate):
             continue
@@ -238,6 +342,8 @@ def kept(path, placed):
         elif kind == "fifo" and stat.S_ISFIFO(info.st_mode):
             return None
         elif kind == "dangling link" and stat.S_ISLNK(info.st_mode) and os.readlink(candidate) == path + ".gone":
+            return None
+        elif kind == "link to a folder" and stat.S_ISLNK(info.st_mode) and os.readlink(candidate) == path + ".elsewhere":
             return None
         elif data is not None and stat.S_ISREG(info.st_mode):
             os.chmod(candidate, info.st_mode | 0o600)
@@ -264,8 +370,27 @@ def open_to(user, home):
         os.chmod(path, os.stat(path).st_mode | 0o755)
 
 
+def answering(lines):
+    """The steps with every wait followed by an answer to the alert in
+    front, if one is: a start that meets the damage tells of it (once) and
+    goes on."""
+    out = []
+    for line in lines:
+        out.append(line)
+        if line.startswith("wait"):
+            out.append("answer")
+    return out
+
+
+def change_lines(journey):
+    """The start after the damage was met: its notice answered at once, the
+    journey and the changes its screen offers (the change the user makes
+    next)."""
+    return ["wait 1.3", "answer"] + first_start_lines(journey)
+
+
 def second_start_lines(journey, dump):
-    return journey.again() + journey.ask_result() + ["wait 0.5", "layout", f"dump {dump}"]
+    return ["wait 1.3", "answer"] + journey.again() + journey.ask_result() + ["wait 0.5", "layout", f"dump {dump}"]
 
 
 def shown_in(path, journey):
@@ -274,52 +399,98 @@ def shown_in(path, journey):
     return shown(open(path, encoding="utf-8").read(), journey.mask() if journey.mask() is not None else -1)
 
 
-def control_of(program, inventory, relative, folder):
-    """The same two starts with nothing in the file's place (what the
-    damage held is gone for the pages; the change made after it must
-    stay): the last dump's lines."""
+def control_without(program, inventory, relative, folder):
+    """The same two starts with nothing in the place of `relative` (the
+    file; its folder, for the state that makes the folder a file: the other
+    files of the folder go with it): what the damage held is gone for the
+    pages, the change made after it must stay. The last dump's lines."""
+    os.makedirs(folder)
     home = os.path.join(folder, "home")
     copy_home(inventory.home, home)
-    if os.path.lexists(os.path.join(home, relative)):
-        os.remove(os.path.join(home, relative))
-    run(program, home, folder, "first", first_start_lines(inventory.journey))
+    gone = os.path.join(home, relative)
+    if os.path.isdir(gone) and not os.path.islink(gone):
+        shutil.rmtree(gone)
+    elif os.path.lexists(gone):
+        os.remove(gone)
+    run(program, home, folder, "first", change_lines(inventory.journey))
     dump = os.path.join(folder, "second.txt")
     run(program, home, folder, "second", second_start_lines(inventory.journey, dump))
     return shown_in(dump, inventory.journey)
 
 
+def alerts_naming(log, name):
+    """How many alerts of a start's log name `name`: its lines that do, each
+    once (an alert that comes to the front again, once another in front of
+    it is answered, is logged again, and is still one alert)."""
+    if not os.path.exists(log):
+        return 0
+    return len({line for line in open(log, encoding="utf-8").read().splitlines() if name in line})
+
+
+def temporaries_beside(path):
+    """The save temporaries left beside the file ('.<name>.XXXXXX')."""
+    folder, name = os.path.split(path)
+    if not os.path.isdir(folder):
+        return []
+    return [n for n in os.listdir(folder) if n.startswith("." + name + ".") and len(n) == len(name) + 8]
+
+
 def damage_case(program, inventory, relative, kind, control, folder, seed):
-    """None, or how the program failed the file in that state."""
+    """None, "not applicable", or how the program failed the file in that
+    state. Three starts: the first meets the state (the journey with its
+    notices answered; with the seam, the journey and its changes, the save
+    failing or killed), the second makes the change the user makes next,
+    the third shows it."""
     rng = random.Random(f"{seed}/{relative}/{kind}")
     home = os.path.join(folder, "home")
     copy_home(inventory.home, home)
     path = os.path.join(home, relative)
+    named = os.path.dirname(path) if kind == "parent a file" else path
+    # A copy an earlier damage left: it stays as it was.
+    earlier = named + ".damaged"
+    with open(earlier, "wb") as f:
+        f.write(EARLIER_COPY)
     placed = place(kind, path, rng)
+    if placed is None:
+        return "not applicable"
     user = None
     if kind == "unreadable" and os.geteuid() == 0:
         user = NOBODY
         open_to(user, home)
         os.chmod(folder, 0o777)  # its scripts and dumps
         os.chmod(os.path.dirname(folder), 0o755)
-    first, second = os.path.join(folder, "first.txt"), os.path.join(folder, "second.txt")
-    # Every alert of both starts: the journey's own keys may answer one.
-    told_file = os.path.join(folder, "alerts.txt")
-    _, err1 = run(program, home, folder, "first",
-                  [f"alerts {told_file}"] + first_start_lines(inventory.journey) + ["layout", f"dump {first}"], user=user)
-    _, err2 = run(program, home, folder, "second",
-                  [f"alerts {told_file}"] + second_start_lines(inventory.journey, second), user=user)
-    said = err1 + err2
-    for dump in (first, second, told_file):
-        if os.path.exists(dump):
-            said += open(dump, encoding="utf-8").read()
-    told = path in said
-    result = shown_in(second, inventory.journey)
+    logs = [os.path.join(folder, f"alerts-{n}.txt") for n in ("meet", "change", "show")]
+    seam = {SEAM_STATES[kind]: relative} if kind in SEAM_STATES else {}
+    meet = first_start_lines(inventory.journey) if seam else answering(["wait 1.3"] + inventory.journey.steps)
     problems = []
-    if not told and (result is None or control is None or sorted(result) != sorted(control)):
-        problems.append("the change is lost and no alert names the file")
-    lost = kept(path, placed)
-    if lost:
-        problems.append(lost)
+    met, err = run(program, home, folder, "meet", [f"alerts {logs[0]}"] + meet, user=user, extra=seam)
+    if met and (kind != "kill -9 during the save" or "(-9)" not in met) and "(1)" not in met:
+        problems.append(f"the start that meets it: {met}")
+    dump = os.path.join(folder, "show.txt")
+    for name, lines in (("change", change_lines(inventory.journey)),
+                        ("show", second_start_lines(inventory.journey, dump))):
+        failed, _ = run(program, home, folder, name, [f"alerts {logs[1 if name == 'change' else 2]}"] + lines,
+                        user=user)
+        if failed:
+            problems.append(f"the start that {'changes it' if name == 'change' else 'shows the change'}: {failed}")
+    told = sum(alerts_naming(log, named) for log in logs)
+    # An empty file holds nothing to lose, and a list the user emptied is
+    # written so: it may be read as that, untold.
+    if told != TOLD.get(kind, 1) and not (kind == "empty" and told == 0):
+        problems.append(f"told {told} times, not {TOLD.get(kind, 1)}")
+    if kind == "a FIFO that cannot be moved aside" and alerts_naming(logs[0], named) != 1:
+        problems.append("the refused save is not told")
+    if kind == "kill -9 during the save" and temporaries_beside(path):
+        problems.append("the killed save's temporary is left")
+    result = shown_in(dump, inventory.journey)
+    if control is not None and (result is None or sorted(result) != sorted(control)):
+        problems.append("the change made after it is lost")
+    if (kind not in SEAM_STATES or placed[0] == "fifo") and not (kind == "empty" and told == 0):
+        lost = kept(path, placed)
+        if lost:
+            problems.append(lost)
+    if not os.path.exists(earlier) or open(earlier, "rb").read() != EARLIER_COPY:
+        problems.append("an earlier copy is not kept")
     return "; ".join(problems) or None
 
 
@@ -550,33 +721,43 @@ def main():
         if "--files" in sys.argv:
             cases = [(r, k) for r in sorted(owner) for k in DAMAGES]
             if not every:
-                chosen = [(r, k) for r, k in cases if any(r.endswith("/" + name) for name in options("--file"))]
+                # --file NAME: every state of the file; --case NAME:STATE: one.
+                named_cases = [c.split(":", 1) for c in options("--case")]
+                chosen = [(r, k) for r, k in cases if any(r.endswith("/" + name) for name in options("--file")) or
+                          any(r.endswith("/" + name) and k == state for name, state in named_cases)]
                 rest = [c for c in cases if c not in chosen]
                 chosen += random.Random(seed).sample(rest, min(len(rest), int(option("--cases", "4"))))
                 cases = chosen
-            files = sorted({r for r, _ in cases})
+            # A control with nothing in the file's place; with nothing in
+            # its folder's place too, where the folder is made a file.
+            emptied = sorted({(r, r) for r, _ in cases} |
+                             {(r, os.path.dirname(r)) for r, k in cases if k == "parent a file"})
 
             def control(numbered):
-                i, relative = numbered
-                folder = os.path.join(work, f"control-{i}")
-                os.makedirs(folder)
-                return relative, control_of(program, owner[relative], relative, folder)
+                i, (relative, gone) = numbered
+                return (relative, gone), control_without(program, owner[relative], gone,
+                                                         os.path.join(work, f"control-{i}"))
 
-            controls = dict(pool.map(control, enumerate(files)))
+            controls = dict(pool.map(control, enumerate(emptied)))
 
             def one(numbered):
                 i, (relative, kind) = numbered
                 folder = os.path.join(work, f"case-{i}")
                 os.makedirs(folder)
-                return relative, kind, damage_case(program, owner[relative], relative, kind, controls[relative],
+                gone = os.path.dirname(relative) if kind == "parent a file" else relative
+                return relative, kind, damage_case(program, owner[relative], relative, kind, controls[(relative, gone)],
                                                    folder, seed)
 
+            applicable = 0
             for relative, kind, problem in pool.map(one, enumerate(cases)):
-                print(f"{relative} as a {kind} ({owner[relative].journey.name}): {problem or 'kept or told'}",
+                print(f"{relative} as {kind} ({owner[relative].journey.name}): {problem or 'told once, kept'}",
                       flush=True)
+                if problem == "not applicable":
+                    continue
+                applicable += 1
                 if problem:
-                    finding(f"files: {relative} as a {kind}: {problem}")
-            counts["file states tried"] = len(cases)
+                    finding(f"files: {relative} as {kind}: {problem}")
+            counts["file states tried"] = applicable
 
         if "--visits" in sys.argv:
             # Each visit on a home holding what the journeys' changes left,

@@ -14,14 +14,28 @@ later start shows and what was kept on disk.
 - a save refused because what stands in the file's place could not be set
   aside is told, naming the file (kept by the disk worker, or written at
   once);
+- a file whose values are of other kinds than its reader takes (the world
+  clock's cities, the TVM form's boxes, the settings, the date tools'
+  settings, the preferences' reminder answer) is kept aside with its bytes
+  and told once, never taken as empty and written over;
+- the formula books' library copy (formulas.data) and the list's last
+  position (FormulasLastSession.sav) as a folder, a FIFO, a dangling link
+  or random bytes are set aside and told once, naming them, as every file;
 - one cause, one alert: "Documents" a file, moved aside or not, and the
-  graph's four files failing together.
+  graph's four files failing together;
+- a damaged picture in the program's own cache (the image fuzzer's palette
+  picture whose sPLT chunk claims 1.9 GB, over the biorhythm's background)
+  does not hold the start up: the cache is made again from the bundle and
+  the page looks as it does after a clean start (nothing to tell: the cache
+  holds nothing of the user's).
 
 The expected words are the English pack's, read off the screen by hand.
 
-usage: file_faults_told.py PATH/TO/zorvex [CASE-NAME...]
+usage: file_faults.py PATH/TO/zorvex [CASE-NAME...]
 """
 import os
+import struct
+import zlib
 import subprocess
 import sys
 import tempfile
@@ -32,6 +46,7 @@ from crash_round_trip import HANG_SECONDS, environment  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import dump_tree  # noqa: E402
+from every_file_every_state import of_other_kinds  # noqa: E402
 import nowhere_addresses  # noqa: E402
 
 FOLDER_RESET = "Something else stood where this folder belongs. It was kept aside whole, and the folder was made anew:"
@@ -43,6 +58,7 @@ REMINDER = "All 13 modules are turned on."
 # The steps that bring up a page from any start, as the tour's journeys go.
 SCIENTIFIC = ["wait 1.3", "press ☰", "wait 1.3", "press Scientific", "wait 1.3"]
 GRAPH = ["wait 1.3", "press ☰", "wait 1.3", "press Graph", "wait 1.3"]
+BIORHYTHM = ["wait 1.3", "press ☰", "wait 1.3", "drag 160 320 160 120 0.4", "wait 1.3", "press Biorhythm", "wait 1.3"]
 TELL_FRIENDS = ["wait 1.3", "press ☰", "wait 1.3", "drag 160 320 160 120 0.4", "wait 1.3", "press Share", "wait 1.3",
                 "tap 160 378", "wait 1.3"]
 
@@ -207,7 +223,146 @@ def graph_files_failing_together(home):
            f"the alert does not name the four files: {shown}")
 
 
+FORMULA = ["wait 1.3", "press ☰", "wait 1.3", "drag 160 320 160 120 0.4", "wait 1.3", "press Formula", "wait 1.3"]
+
+
+def put_in_place(path, state):
+    """A folder, a FIFO, a dangling link or random bytes where the file is;
+    returns a check that it is kept, there or beside it."""
+    if os.path.lexists(path):
+        os.remove(path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if state == "a folder":
+        os.mkdir(path)
+        return lambda p: os.path.isdir(p) and not os.path.islink(p)
+    if state == "a FIFO":
+        os.mkfifo(path)
+        return lambda p: os.path.exists(p) and not os.path.isfile(p) and not os.path.isdir(p)
+    if state == "a dangling link":
+        os.symlink(path + ".gone", path)
+        return lambda p: os.path.islink(p) and os.readlink(p) == path + ".gone"
+    data = bytes(range(7, 250))
+    with open(path, "wb") as f:
+        f.write(data)
+    return lambda p: os.path.isfile(p) and open(p, "rb").read() == data
+
+
+def formula_file_in_state(home, relative, state):
+    path = home.at(relative)
+    home.start(FORMULA)
+    is_kept = put_in_place(path, state)
+    _, log = home.start(["wait 1.3", "answer"] + FORMULA + ["answer", "wait 0.5", "answer"])
+    told = [line for line in log.splitlines() if path in line]
+    expect(len(told) == 1, f"{relative} as {state}: told {len(told)} times: {log}")
+    expect(is_kept(told[0].strip()), f"{relative} as {state}: the copy named does not hold what stood there")
+    _, log = home.start(["wait 1.3", "answer"] + FORMULA)
+    expect(path not in log, f"{relative} as {state}: told again at the next start: {log}")
+
+
+DATE_CLOCKS = ["wait 1.3", "press ☰", "wait 1.3", "press Date & Time", "wait 1.3", "press Clocks", "wait 1.3"]
+TVM = ["wait 1.3", "press ☰", "wait 1.3", "press Finance", "wait 1.3", "press TVM", "wait 1.3"]
+DATE = ["wait 1.3", "press ☰", "wait 1.3", "press Date & Time", "wait 1.3"]
+# A file and the steps that write it from a first start's home.
+OTHER_KINDS = {
+    "Library/AppData/worldClock.plist": DATE_CLOCKS,
+    "Documents/zorvex-finance-tvm.dat": TVM + ["type 12", "wait 0.5", "press Back", "wait 1"],
+    "Library/AppData/settings.dat": ["wait 1.3"],
+    "Library/AppData/DateCalcSetting.plist": DATE,
+    "Library/Preferences/zorvex.plist": ["wait 1.3"],
+}
+
+
+def values_of_other_kinds(home, relative, steps):
+    path = home.at(relative)
+    home.start(steps)
+    with open(path, "rb") as f:
+        changed = of_other_kinds(f.read())
+    with open(path, "wb") as f:
+        f.write(changed)
+    # The page that reads it tells once, naming the copy, which holds what
+    # the file held; the reminder a lost answer brings is answered.
+    _, log = home.start(["wait 1.3", "answer", "wait 0.3", "answer"] + steps + ["wait 0.5", "answer"])
+    told = [line for line in log.splitlines() if path in line]
+    expect(len(told) == 1, f"{relative}: told {len(told)} times: {log}")
+    copy = told[0].strip()
+    expect(copy.startswith(path + ".damaged") and open(copy, "rb").read() == changed,
+           f"{relative}: the alert names no copy that holds the file's bytes: {told}")
+    _, log = home.start(["wait 1.3", "answer"] + steps)
+    expect(path not in log, f"{relative}: told again at the next start: {log}")
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+# A 4 x 4 palette picture with an sPLT chunk that claims 1.9 GB and holds
+# nine bytes (the PNG standard's chunk layout, W3C/ISO 15948).
+CLAIMING_PNG = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 3, 0, 0, 0)) +
+                png_chunk(b"PLTE", bytes([0, 0, 0, 255, 255, 255])) +
+                struct.pack(">I", 1900000000) + b"sPLTpal\x00\x08" + bytes(4) +
+                png_chunk(b"IDAT", zlib.compress(bytes([0, 0, 1, 0, 1]) * 4)) + png_chunk(b"IEND", b""))
+
+
+def snapshot_rows(path, rows):
+    """The first `rows` rows of a snapshot (the program's own PNG: 8-bit RGB
+    or RGBA, not interlaced), unfiltered as the PNG standard says."""
+    data = open(path, "rb").read()
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, depth, colour = header[0], header[2], header[3]
+    size = {2: 3, 6: 4}[colour] * depth // 8
+    stride = width * size
+    raw, out, previous = zlib.decompress(idat), [], bytearray(stride)
+    for y in range(rows):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - size] if x >= size else 0
+            b = previous[x]
+            c = previous[x - size] if x >= size else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out.append(bytes(line))
+        previous = line
+    return out
+
+
+def damaged_cached_picture(home):
+    cached = home.at("Library/Caches/Resources/BiorhythmRes/images/Pulvane")
+    shot = [os.path.join(home.folder, f"page{n}.png") for n in (1, 2)]
+    home.start(BIORHYTHM + [f"snapshot {shot[0]}"])
+    names = ("bgrPulvane.png", "bgrPulvane@2x.png")
+    for name in names:
+        with open(os.path.join(cached, name), "wb") as f:
+            f.write(CLAIMING_PNG)
+    home.start(BIORHYTHM + [f"snapshot {shot[1]}"])
+    for name in names:
+        expect(open(os.path.join(cached, name), "rb").read() != CLAIMING_PNG, f"the damaged {name} is still in use")
+    # The header and the chart (the advice below them is drawn at random).
+    expect(snapshot_rows(shot[0], 460) == snapshot_rows(shot[1], 460),
+           "the page does not look as it did before the damage")
+
+
 CASES = {
+    **{f"{relative} as {state}": (lambda r, st: lambda home: formula_file_in_state(home, r, st))(relative, state)
+       for relative in ("Documents/formulas.data", "Documents/FormulasLastSession.sav")
+       for state in ("a folder", "a FIFO", "a dangling link", "random bytes")},
+    **{f"{relative} of other kinds": (lambda r, st: lambda home: values_of_other_kinds(home, r, st))(relative, steps)
+       for relative, steps in OTHER_KINDS.items()},
     "Library/Preferences a file": preferences_a_file,
     "a save failing at exit": save_failing_at_exit,
     "a history of 4 KB failing": history_of_4_kb_failing,
@@ -219,6 +374,7 @@ CASES = {
     "Documents a file": documents_a_file,
     "Documents a file that stays": lambda home: documents_a_file(home, fail_writes="Documents"),
     "the graph's files failing together": graph_files_failing_together,
+    "a damaged cached picture": damaged_cached_picture,
 }
 
 

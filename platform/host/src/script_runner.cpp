@@ -172,6 +172,7 @@ std::span<const ScriptStep> ScriptSteps() {
         {"snapshot", "FILE.png", "the window as a picture"},
         {"dump", "FILE.txt", "the view tree with what each view shows"},
         {"stay", "", "the process waits as it is until it is ended from outside"},
+        {"answer", "", "a tap on the cancel button of the alert in front, when one is (a notice out of the way)"},
         {"alerts", "FILE.txt", "every alert that comes to the front from then on, added to the file"},
     };
     return kSteps;
@@ -307,6 +308,14 @@ bool ScriptRunner::runStep(std::string_view line, std::string& error) {
         if (!host_.writeSnapshot(path)) {
             error = "cannot write " + path;
             return false;
+        }
+    } else if (command == "answer") {
+        // A notice that may or may not come (a damaged file found at start)
+        // is answered as the user answers it, and a script goes on either way.
+        if (ui::AlertView* alert = ui::AlertView::visibleAlert()) {
+            ui::View* button = alert->buttonView(std::max(alert->cancelButtonIndex(), 0));
+            if (button) host_.tap(button);
+            host_.finishAnimations();
         }
     } else if (command == "press") {
         // By the name the dump shows, as a reader finds a control.
