@@ -287,7 +287,9 @@ TEST_F(LocalNotificationTest, ADamagedStoreIsAnEmptyScheduleThatLaterSavesCleanl
     centre->scheduleLocalNotification(at(10, "fresh"));
     EXPECT_EQ(makeCentre()->scheduledLocalNotifications().size(), 1u);
 
-    // An entry without a fire date is dropped, the others kept.
+    // An alarm it cannot take back (no fire date, no dictionary) makes the
+    // list one it cannot use whole: kept aside byte for byte, never dropped
+    // entry by entry and written over.
     foundation::Dictionary root;
     foundation::Array list;
     list.append(foundation::Dictionary{{"alertBody", "no date"}});
@@ -295,10 +297,14 @@ TEST_F(LocalNotificationTest, ADamagedStoreIsAnEmptyScheduleThatLaterSavesCleanl
     list.append("not a dictionary");
     root.set("Notifications", list);
     ASSERT_TRUE(foundation::writePropertyList(store, root));
-    auto reread = makeCentre()->scheduledLocalNotifications();
-    ASSERT_EQ(reread.size(), 1u);
-    EXPECT_EQ(reread[0].alertBody, "fine");
-    EXPECT_FALSE(reread[0].identifier.empty());
+    const auto written = foundation::readFileBytes(store);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(makeCentre()->scheduledLocalNotifications().empty());
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path()))
+        if (entry.path().filename().string().starts_with(store.filename().string() + ".damaged"))
+            keptAside = keptAside || foundation::readFileBytes(entry.path()) == written;
+    EXPECT_TRUE(keptAside) << "the list's bytes are not kept beside it";
 }
 
 TEST_F(LocalNotificationTest, AZonedFireDateKeepsItsWallClockTimeInTheDevicesZone) {

@@ -379,8 +379,13 @@ TEST_F(MailSheetTest, CancelAsksThenDeletesOrSavesTheDraft) {
 }
 
 TEST_F(MailSheetTest, AnUnwritableOutboxFailsWithTheReason) {
-    // Documents is a file, so no folder can be made inside it.
+    // Documents is a file that cannot be moved aside (the disk refuses every
+    // change in the home), so no folder can be made inside it.
     ASSERT_TRUE(foundation::writeFileAtomically(home.path() / "Documents", std::string_view("not a folder")));
+    foundation::setWriteFaultForTesting([](const std::filesystem::path&) { return foundation::WriteFault::DiskFull; });
+    struct FaultCleared {
+        ~FaultCleared() { foundation::setWriteFaultForTesting({}); }
+    } cleared;
     EXPECT_FALSE(services::MailComposeViewController::canSendMail());
     mailClient->setAvailable(false);
     sheet->setToRecipients({"a@example.org"});
