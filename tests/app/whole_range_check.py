@@ -1139,7 +1139,13 @@ def part_right(part, text, want):
     value, unit, _ = part
     slack = mpf("0.5000001")
     error = abs(value - want)
-    return error <= unit * slack and error <= room_unit(text) * slack and error <= abs(want) * mpf("1e-12")
+    # At least twelve digits right; a small value the line writes plainly
+    # (0.000000000350811179) has its twenty places partly taken by leading
+    # zeros, and the page goes over to the E form only below 1E-10, so
+    # there ten are all its room holds (right to within a unit of the tenth).
+    plain_small = "E" not in text and text.replace(",", "").lstrip("+-").startswith("0.")
+    enough = mpf("1e-9") if plain_small else mpf("1e-12")
+    return error <= unit * slack and error <= room_unit(text) * slack and error <= abs(want) * enough
 
 
 def judge(branches, text, shown):

@@ -70,7 +70,9 @@ def shown_lines_at(path):
 
 
 def shows_mark(path, mark):
-    return any(mark in line for line in shown_lines_at(path) or [])
+    """The mark stands in what a box shows: a note that quotes keys it
+    refused holds no typed work."""
+    return any(mark in line for line in shown_lines_at(path) or [] if "Note" not in line.split(" (")[0])
 
 
 def asks(path):
@@ -101,8 +103,9 @@ def check_ending(program, journey, ending):
         home = os.path.join(folder, "home")
         trip.write_home(home)
         typed, after = os.path.join(folder, "typed.txt"), os.path.join(folder, "after.txt")
-        lines = (journey.steps + [f"tap {trip.fmt(x + w / 2)} {trip.fmt(y + h / 2)}", "wait 0.5", f"type {TYPED}",
-                                  "wait 0.5", "layout", f"dump {typed}"] + ENDINGS[ending] +
+        # One key event a character, as the window sends typed keys.
+        lines = (journey.steps + [f"tap {trip.fmt(x + w / 2)} {trip.fmt(y + h / 2)}", "wait 0.5"] +
+                 [f"type {c}" for c in TYPED] + ["wait 0.5", "layout", f"dump {typed}"] + ENDINGS[ending] +
                  ["wait 0.5", "layout", f"dump {after}"])
         problem = run_to_end(program, home, trip.script(folder, "first", lines), after)
         mark = TYPED if shows_mark(typed, TYPED) else DIGITS
