@@ -22,6 +22,7 @@
 #include "store/book_sources.h"
 #include "store/node_lists.h"
 #include "tree/formula_tree.h"
+#include "shell/filled_text.h"
 
 namespace {
 
@@ -129,14 +130,7 @@ std::string replaceQuestion(CTreeDataFormula& destination, const std::string& bo
     if (!top) fillers.push_back(ShownTraceNames(book, trace).back());
     fillers.push_back(ShownBookName(book));
     if (!empty) fillers.push_back(HeldItemsText(held));
-    std::size_t from = 0;
-    for (const std::string& filler : fillers) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, filler);
-        from = at + filler.size();
-    }
-    return text;
+    return shell::FilledText(std::move(text), fillers);
 }
 
 // "<item>" is already in "<category>": the item and its place as shown.

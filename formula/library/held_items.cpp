@@ -4,6 +4,7 @@
 
 #include "shell/language_manager.h"
 #include "store/formula_records.h"
+#include "shell/filled_text.h"
 
 void HeldItems::add(std::uint32_t nodeType) {
     switch (nodeType) {
@@ -52,15 +53,7 @@ std::string HeldItemsText(const HeldItems& held) {
             text += ", " + parts[i];
             continue;
         }
-        std::string joined = texts.getText("kFormulaHeldAnd", "Formula", "%s and %s");
-        std::size_t from = 0;
-        for (const std::string* filler : {&text, &parts[i]}) {
-            const std::size_t at = joined.find("%s", from);
-            if (at == std::string::npos) break;
-            joined.replace(at, 2, *filler);
-            from = at + filler->size();
-        }
-        text = joined;
+        text = shell::FilledText(texts.getText("kFormulaHeldAnd", "Formula", "%s and %s"), {text, parts[i]});
     }
     return text;
 }

@@ -21,6 +21,7 @@
 #include "ui/screen.h"
 #include "ui/table_view_cell.h"
 #include "shell/language_manager.h"
+#include "shell/filled_text.h"
 
 namespace {
 
@@ -234,14 +235,9 @@ void FormulaItemList::pressDeleteAll() {
     HeldItems held;
     for (const foundation::Value& entry : children())
         if (const auto item = FormulaItemFromValue(entry)) held.add(FormulaNodeTypeForType(item->formulaType()));
-    std::string asked = texts.getText("kFormulaClearList", "Formula", "Remove everything from \"%s\" (%s)?");
-    std::size_t from = 0;
-    for (const std::string& filler : {listTitle(), HeldItemsText(held)}) {
-        const std::size_t at = asked.find("%s", from);
-        if (at == std::string::npos) break;
-        asked.replace(at, 2, filler);
-        from = at + filler.size();
-    }
+    const std::string asked = shell::FilledText(
+        texts.getText("kFormulaClearList", "Formula", "Remove everything from \"%s\" (%s)?"),
+        {listTitle(), HeldItemsText(held)});
     auto alert = std::make_shared<ui::AlertView>(
         texts.getText("kWarning", "More", "Warning"), asked, this,
         texts.getText("kNo", "More", "No"), std::vector<std::string>{texts.getText("kYes", "More", "Yes")});

@@ -13,6 +13,7 @@
 #include "store/byte_cursor.h"
 #include "ui/action_sheet.h"
 #include "ui/alert_view.h"
+#include "shell/filled_text.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ bool sameKey(const BookItemKey& a, const BookItemKey& b) {
 
 // "<text>" with each "%s" replaced by the next of `fillers`.
 std::string filledIn(std::string text, const std::vector<std::string>& fillers) {
-    std::size_t from = 0;
-    for (const std::string& filler : fillers) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, filler);
-        from = at + filler.size();
-    }
-    return text;
+    return shell::FilledText(std::move(text), std::vector<std::string>(fillers));
 }
 
 }  // namespace

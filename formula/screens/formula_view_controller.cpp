@@ -35,6 +35,7 @@
 #include "ui/table_view_cell.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
+#include "shell/filled_text.h"
 
 namespace {
 
@@ -467,14 +468,7 @@ std::string FormulaViewController::noHitText() const {
     std::vector<std::string> fillers;
     if (inCategory) fillers.push_back(stripTitle());
     fillers.push_back(searchText_);
-    std::size_t from = 0;
-    for (const std::string& filler : fillers) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, filler);
-        from = at + filler.size();
-    }
-    return text;
+    return shell::FilledText(std::move(text), fillers);
 }
 
 std::string FormulaViewController::shownRowText(int row) const {

@@ -4,6 +4,7 @@
 
 #include "shell/language_manager.h"
 #include "shell/settings_store.h"
+#include "shell/filled_text.h"
 
 namespace {
 
@@ -69,14 +70,7 @@ namespace {
 
 // `text` with each "%s" replaced by the next of `fillers`.
 std::string filledIn(std::string text, std::initializer_list<std::string> fillers) {
-    std::size_t from = 0;
-    for (const std::string& filler : fillers) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, filler);
-        from = at + filler.size();
-    }
-    return text;
+    return shell::FilledText(std::move(text), std::vector<std::string>(fillers));
 }
 
 }  // namespace
